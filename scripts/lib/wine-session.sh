@@ -1,0 +1,71 @@
+# Wine test session of one run: its own prefix, its own Xvfb with xcompmgr, a warm wineserver.
+# Source this file, call wine_session_start, and everything started is stopped on exit
+# (wine_session_stop is registered as an EXIT trap), also when a test fails or hangs.
+#
+# Pitfalls this guards against:
+#  - Wine's helpers (desktop, services) inherit the first wine process's stdout and hold a captured
+#    pipe for minutes: the first start has every stream on /dev/null, in its own session.
+#  - Without a window manager Wine waits ~2 s on each hide of a captioned window: Managed=N.
+#  - No crash dialogs, no Mono or Gecko installers (no network here), quiet output.
+
+wine_session_log() { [[ -n ${WINE_SESSION_QUIET:-} ]] || echo "wine-session: $*" >&2; }
+
+wine_session_pick_display() {
+  local n
+  for n in $(seq 90 250); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    echo "$n"; return 0
+  done
+  return 1
+}
+
+wine_session_start() {
+  WINE_SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/ombrivo-wine.XXXXXX")
+  export WINEPREFIX=$WINE_SESSION_DIR/prefix
+  export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  trap wine_session_stop EXIT
+  trap 'exit 130' INT TERM
+
+  local tries n
+  for tries in 1 2 3 4 5; do
+    n=$(wine_session_pick_display) || { echo "wine-session: no free display" >&2; return 1; }
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -nolisten unix-abstract >"$WINE_SESSION_DIR/xvfb.log" 2>&1 </dev/null &
+    WINE_SESSION_XVFB=$!
+    local i
+    for i in $(seq 1 100); do
+      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then break; fi
+      kill -0 "$WINE_SESSION_XVFB" 2>/dev/null || break
+      sleep 0.05
+    done
+    if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then break; fi
+    kill "$WINE_SESSION_XVFB" 2>/dev/null; WINE_SESSION_XVFB=
+  done
+  [[ -n ${WINE_SESSION_XVFB:-} ]] || { echo "wine-session: Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":$n"
+  xcompmgr >"$WINE_SESSION_DIR/xcompmgr.log" 2>&1 </dev/null &
+  WINE_SESSION_XCOMPMGR=$!
+
+  wine_session_log "display $DISPLAY, prefix $WINEPREFIX"
+  setsid wineserver -p </dev/null >/dev/null 2>&1 || true
+  setsid wineboot -i </dev/null >"$WINE_SESSION_DIR/wineboot.log" 2>&1 || true
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+  wine cmd /c exit </dev/null >/dev/null 2>&1
+  [[ -f $WINEPREFIX/system.reg ]] || { echo "wine-session: prefix was not created (see $WINE_SESSION_DIR/wineboot.log)" >&2; return 1; }
+}
+
+wine_session_stop() {
+  local rc=$?
+  if [[ -n ${WINEPREFIX:-} && -n ${WINE_SESSION_DIR:-} ]]; then
+    # Kills every process of this prefix, then waits (bounded) for the server itself to go.
+    wineserver -k >/dev/null 2>&1 </dev/null || true
+    timeout 10 wineserver -w >/dev/null 2>&1 </dev/null || wineserver -k9 >/dev/null 2>&1 </dev/null || true
+  fi
+  [[ -n ${WINE_SESSION_XCOMPMGR:-} ]] && kill "$WINE_SESSION_XCOMPMGR" 2>/dev/null
+  [[ -n ${WINE_SESSION_XVFB:-} ]] && kill "$WINE_SESSION_XVFB" 2>/dev/null
+  [[ -n ${WINE_SESSION_XVFB:-} ]] && wait "$WINE_SESSION_XVFB" 2>/dev/null
+  [[ -n ${WINE_SESSION_DIR:-} && -z ${WINE_SESSION_KEEP:-} ]] && rm -rf "$WINE_SESSION_DIR"
+  WINE_SESSION_DIR= WINE_SESSION_XVFB= WINE_SESSION_XCOMPMGR=
+  trap - EXIT
+  return $rc
+}

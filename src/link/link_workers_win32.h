@@ -1,0 +1,14 @@
+// The two link worker threads and their lock (Win32 layer). The user-interface thread creates the
+// lock, starts the workers and asks whether they are alive; it never calls a link operation itself.
+#pragma once
+
+#include <windows.h>
+
+// Creates LinkMutex; called once at start-up before ConnectWorker starts.
+void CreateLinkMutex();
+// Thread procedures for CreateThread (stack 4096, parameter 0); neither returns.
+DWORD WINAPI ConnectWorker(LPVOID unused);
+DWORD WINAPI PollWorker(LPVOID unused);
+// Exit path: takes LinkMutex with a short bound and closes the link if it got the lock,
+// so the shared-memory atom does not outlive the process. Never waits long on a busy peer.
+void CloseLinkAtExit();

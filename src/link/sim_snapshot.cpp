@@ -1,0 +1,3 @@
+#include "link/sim_snapshot.h"
+
+SimSnapshotRecord SimSnapshot;
