@@ -51,7 +51,7 @@ wine_session_start() {
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
   wine cmd /c exit </dev/null >/dev/null 2>&1
-  [[ -f $WINEPREFIX/system.reg ]] || { echo "wine-session: prefix was not created (see $WINE_SESSION_DIR/wineboot.log)" >&2; return 1; }
+  [[ -d $WINEPREFIX/drive_c/windows/system32 ]] || { echo "wine-session: prefix was not created (see $WINE_SESSION_DIR/wineboot.log)" >&2; return 1; }
 }
 
 wine_session_stop() {
