@@ -4,6 +4,13 @@
 
 #include <windows.h>
 
+#include "link/link_result.h"
+
+// Guards FsuipcLink with its request area, WorkerLinkResult and every write to SimSnapshot.
+extern CRITICAL_SECTION LinkMutex;
+// Result of the workers' link calls; nothing reads it, it is kept for inspection only.
+extern LinkResult WorkerLinkResult;
+
 // Creates LinkMutex; called once at start-up before ConnectWorker starts.
 void CreateLinkMutex();
 // Thread procedures for CreateThread (stack 4096, parameter 0); neither returns.
@@ -11,4 +18,5 @@ DWORD WINAPI ConnectWorker(LPVOID unused);
 DWORD WINAPI PollWorker(LPVOID unused);
 // Exit path: takes LinkMutex with a short bound and closes the link if it got the lock,
 // so the shared-memory atom does not outlive the process. Never waits long on a busy peer.
+// When it got the lock it keeps it: the process ends next, and no worker may open the link again.
 void CloseLinkAtExit();
