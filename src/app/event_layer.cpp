@@ -1,0 +1,51 @@
+#include <cstdint>
+#include <deque>
+
+#include "app/event_layer.h"
+#include "app/message_pump.h"
+
+uint8_t QuitRequested = 0;
+
+namespace {
+
+std::deque<int32_t> gEventQueue;
+bool gMenuCommandRecorded = false;
+uint16_t gMenuCommandId = 0;
+
+}  // namespace
+
+void QueueWindowEvent(int32_t code) {
+  if (!gEventQueue.empty() && gEventQueue.back() == code) return;
+  gEventQueue.push_back(code);
+}
+
+bool TakeQueuedWindowEvent(int32_t& code) {
+  if (gEventQueue.empty()) return false;
+  code = gEventQueue.front();
+  gEventQueue.pop_front();
+  return true;
+}
+
+void ClearWindowEvents() {
+  gEventQueue.clear();
+  gMenuCommandRecorded = false;
+  gMenuCommandId = 0;
+}
+
+void RecordMenuCommand(uint16_t item_id) {
+  gMenuCommandRecorded = true;
+  gMenuCommandId = item_id;
+}
+
+uint16_t MenuCommandId() { return gMenuCommandId; }
+
+int32_t FetchWindowEvent() {
+  gMenuCommandRecorded = false;
+  gMenuCommandId = 0;
+  int32_t code = EventNone;
+  if (TakeQueuedWindowEvent(code)) return code;
+  int32_t message = 0;
+  if (!PumpOneMessage(message)) return EventNone;
+  // Dispatching may have queued events (taken on later calls) and recorded a menu command.
+  return gMenuCommandRecorded ? EventMenu : message;
+}

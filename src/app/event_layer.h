@@ -1,0 +1,41 @@
+// The cover window's event layer: the queue its window procedure fills, the non-blocking fetch
+// the main loop and the fades use, and the handler of one event per main-loop pass.
+#pragma once
+
+#include <cstdint>
+
+// Event codes. Queued codes are the numbers of the messages that cause them; a message for which
+// nothing was recorded comes back as its own number (a right-button press so gives 516).
+constexpr int32_t EventNone = 0;
+constexpr int32_t EventMoved = 3;          // WM_MOVE
+constexpr int32_t EventResized = 5;        // WM_SIZE, not when minimised
+constexpr int32_t EventCloseRequest = 16;  // WM_CLOSE
+constexpr int32_t EventRightButton = 516;  // WM_RBUTTONDOWN in the client area
+constexpr int32_t EventMenu = 13101;       // a menu command; its item id is MenuCommandId()
+
+// Menu item ids of the cover's popup menu.
+constexpr uint16_t MenuItemBorderless = 1;  // "Sans Bordure"
+constexpr uint16_t MenuItemQuit = 2;        // "Quitter"
+
+// Set by "Quitter"; ends the main loop at the end of the pass.
+extern uint8_t QuitRequested;
+
+// Adds code to the queue, unless the newest entry still waiting holds the same code: a burst
+// of moves leaves one entry, and the handler reads the window when it takes it.
+void QueueWindowEvent(int32_t code);
+// Removes the oldest queued entry into code; false when the queue is empty.
+bool TakeQueuedWindowEvent(int32_t& code);
+// Empties the queue and forgets any menu command (start of a test, or of the process).
+void ClearWindowEvents();
+
+// Called by the window procedure for a menu command (WM_COMMAND with lParam 0).
+void RecordMenuCommand(uint16_t item_id);
+// Item id of the command that the last FetchWindowEvent returned as EventMenu.
+uint16_t MenuCommandId();
+
+// One event, or EventNone when nothing is pending; never waits. Queued events go before
+// waiting messages; at most one message is taken and dispatched.
+int32_t FetchWindowEvent();
+
+// Handles one fetched event; returns 1 to go on, 0 to stop (a close request).
+int HandleEvent(int32_t code);

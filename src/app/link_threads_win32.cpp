@@ -1,0 +1,28 @@
+#include "app/link_threads.h"
+
+#include <windows.h>
+
+#include "link/link_workers_win32.h"
+
+namespace {
+
+HANDLE gConnectWorkerThread = nullptr;
+HANDLE gPollWorkerThread = nullptr;
+
+// Started and not yet ended: a wait with a zero time-out times out.
+bool ThreadAlive(HANDLE thread) { return thread != nullptr && WaitForSingleObject(thread, 0) == WAIT_TIMEOUT; }
+
+HANDLE StartWorker(LPTHREAD_START_ROUTINE worker) { return CreateThread(nullptr, 4096, worker, nullptr, 0, nullptr); }
+
+}  // namespace
+
+void StartLinkWorkers() {
+  CreateLinkMutex();
+  if (!ThreadAlive(gConnectWorkerThread)) gConnectWorkerThread = StartWorker(ConnectWorker);
+}
+
+void StartPollWorkerIfStopped() {
+  if (ThreadAlive(gPollWorkerThread)) return;
+  if (gPollWorkerThread != nullptr) CloseHandle(gPollWorkerThread);
+  gPollWorkerThread = StartWorker(PollWorker);
+}

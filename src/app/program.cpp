@@ -1,0 +1,32 @@
+#include "app/program.h"
+
+#include "app/link_threads.h"
+#include "cover/cover_state.h"
+#include "cover/cover_window.h"
+#include "settings/settings.h"
+
+bool StartUp() {
+  // Defaults first: LoadSettings leaves every field alone when there is no file.
+  SetDefaultSettings();
+  LoadSettings();
+  // The workers read the offsets without a lock, so they are numbers before any worker starts.
+  ParseSettingsOffsets();
+  if (!OpenCover()) return false;
+  SetCoverAlpha(255);
+  ShowCover();
+  SetCoverTopmost();
+  BuildCoverMenu();
+  StartLinkWorkers();
+  // So that the first pass that finds any other pair of bytes runs the transition rule.
+  CoverState.PrevAvionics = 255;
+  CoverState.PrevPower = 255;
+  // Alpha and top-most placement stay in force through the hide and show of the frame step.
+  SetCoverFrame(Settings.Border != 0);
+  return true;
+}
+
+void FinishProgram() {
+  CorrectBorderlessSize();
+  SaveSettings();
+  CloseCover();
+}

@@ -1,0 +1,79 @@
+#include "cover/cover_state.h"
+
+#include <cstdint>
+
+#include "app/event_layer.h"
+#include "common/precise_sleep.h"
+#include "cover/cover_window.h"
+#include "link/sim_snapshot.h"
+#include "settings/settings.h"
+
+CoverStateRecord CoverState = {255, 255, 0, false};
+
+namespace {
+
+uint8_t ReadByte(const std::atomic<uint8_t>& b) { return b.load(std::memory_order_relaxed); }
+
+// The window keeps answering the system while a fade holds the main loop, but nothing the user
+// does meanwhile reaches HandleEvent: every pending event is fetched and dropped.
+void DropPendingWindowEvents() {
+  while (FetchWindowEvent() != EventNone) {
+  }
+}
+
+void FadeStep(int32_t alpha, unsigned step_ms) {
+  SetCoverAlpha(static_cast<uint8_t>(alpha));
+  DropPendingWindowEvents();
+  PreciseSleep(step_ms);
+}
+
+}  // namespace
+
+void GaugeOnFade() {
+  if (Settings.TimerOn == 0) {
+    SetCoverAlpha(static_cast<uint8_t>(255 - ReadByte(SimSnapshot.Dimmer)));
+    return;
+  }
+  // The bound is read before every step, so a dimmer moved during the fade moves its end.
+  for (int32_t alpha = 255; alpha >= 255 - int32_t{ReadByte(SimSnapshot.Dimmer)}; --alpha)
+    FadeStep(alpha, Settings.TimerOn);
+}
+
+void GaugeOffFade() {
+  if (Settings.TimerOff == 0) {
+    SetCoverAlpha(255);
+    return;
+  }
+  for (int32_t alpha = 255 - int32_t{ReadByte(SimSnapshot.Dimmer)}; alpha <= 255; ++alpha)
+    FadeStep(alpha, Settings.TimerOff);
+}
+
+void CoverTick() {
+  // One byte at a time, without the link's lock: a pass may see a new Avionics beside an old
+  // Power, which the rules take as an ordinary change; the next pass sees the rest.
+  const uint8_t avionics = ReadByte(SimSnapshot.Avionics);
+  const uint8_t power = ReadByte(SimSnapshot.Power);
+  const uint8_t dimmer = ReadByte(SimSnapshot.Dimmer);
+  const bool powered = avionics != 0 && power != 0;
+
+  // Between fades the alpha follows the dimmer straight away; a change made while the gauge
+  // is off waits for the first pass that finds it powered.
+  if (dimmer != CoverState.PrevDimmer && powered) {
+    CoverState.PrevDimmer = dimmer;
+    SetCoverAlpha(static_cast<uint8_t>(255 - dimmer));
+  }
+
+  if (avionics != CoverState.PrevAvionics || power != CoverState.PrevPower) {
+    CoverState.PrevAvionics = avionics;
+    CoverState.PrevPower = power;
+    if (powered) {
+      if (!CoverState.GaugeIsOn) {
+        CoverState.GaugeIsOn = true;
+        GaugeOnFade();
+      }
+    } else if (CoverState.GaugeIsOn) {
+      CoverState.GaugeIsOn = false;
+      GaugeOffFade();
+    }
+  }
+}

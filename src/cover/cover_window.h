@@ -1,0 +1,32 @@
+// The cover window's operations, as the rest of the program sees them: plain types only.
+// The Win32 layer (cover_window_win32.cpp, cover_menu_win32.cpp) implements them; every
+// operation does nothing while no window exists.
+#pragma once
+
+#include <cstdint>
+
+// 1 while the window has no frame; shown as the check mark of "Sans Bordure".
+extern uint8_t Borderless;
+
+// Creates the framed window around the stored client size, shows it and paints it black.
+// Returns whether the window exists.
+bool OpenCover();
+// Layered alpha of the whole window: 255 opaque (gauge hidden), 0 transparent.
+void SetCoverAlpha(uint8_t alpha);
+void ShowCover();
+void HideCover();
+void SetCoverTopmost();
+// Title with the link state: connected or not.
+void SetCoverTitle(bool connected);
+// Gives the window its frame or takes it away, and sets Borderless; leaves Settings.Border alone.
+void SetCoverFrame(bool framed);
+// Menu item "Sans Bordure": switches the frame and writes Settings.Border (1 framed, 0 borderless).
+void ToggleCoverFrame();
+void BuildCoverMenu();
+// Tracks the popup menu at the cursor; returns once the menu has closed.
+void ShowCoverMenu();
+// Outer top-left corner into PosWindowX/Y; client size into TailleWindowX/Y (low 16 bits).
+void RecordCoverPosition();
+void RecordCoverSize();
+// Destroys the window, unregisters its class and deletes the black brush.
+void CloseCover();

@@ -1,0 +1,169 @@
+// The cover: a plain black, layered, top-most window laid over one gauge of the simulator's panel.
+// Its alpha decides how much of the gauge shows through; with its frame it can be moved and sized.
+#include "cover/cover_window_win32.h"
+
+#include <cstdint>
+
+#include "app/event_layer.h"
+#include "cover/cover_window.h"
+#include "ombrivo_version.h"
+#include "settings/settings.h"
+
+HWND CoverWindow = nullptr;
+uint8_t Borderless = 0;
+
+namespace {
+
+// Windows-1252: 0xE9 is e acute.
+constexpr const char kTitleConnected[] = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC connect\xE9";
+constexpr const char kTitleNotConnected[] = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC Non connect\xE9";
+
+HBRUSH gBlackBrush = nullptr;
+
+int16_t Low16(LONG value) { return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)); }
+
+LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_MOVE:
+      QueueWindowEvent(EventMoved);
+      return 0;
+    case WM_SIZE:
+      // Minimising would record a meaningless size; the move it causes is still recorded.
+      if (wparam != SIZE_MINIMIZED) QueueWindowEvent(EventResized);
+      return 0;
+    case WM_CLOSE:
+      // Not passed on: the window stays until the exit path, which decides when the program ends.
+      QueueWindowEvent(EventCloseRequest);
+      return 0;
+    case WM_COMMAND:
+      if (lparam == 0) {
+        RecordMenuCommand(LOWORD(wparam));
+        return 0;
+      }
+      break;
+    case WM_ERASEBKGND:
+      if (gBlackBrush != nullptr) {
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(reinterpret_cast<HDC>(wparam), &client, gBlackBrush);
+        return 1;
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+}  // namespace
+
+bool OpenCover() {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA cls = {};
+  cls.style = CS_DBLCLKS;
+  cls.lpfnWndProc = CoverWindowProc;
+  cls.hInstance = instance;
+  cls.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
+  cls.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  cls.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  cls.lpszClassName = kCoverClassName;
+  RegisterClassA(&cls);
+
+  // The stored size is the client size of this framed window.
+  RECT outer = {0, 0, Settings.TailleWindowX, Settings.TailleWindowY};
+  AdjustWindowRectEx(&outer, kCoverCreateStyle, FALSE, 0);
+  CoverWindow = CreateWindowExA(0, kCoverClassName, kTitleNotConnected, kCoverCreateStyle, Settings.PosWindowX,
+                                Settings.PosWindowY, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                                nullptr, instance, nullptr);
+  if (CoverWindow == nullptr) {
+    UnregisterClassA(kCoverClassName, instance);
+    return false;
+  }
+  ShowWindow(CoverWindow, SW_SHOWNORMAL);
+  gBlackBrush = CreateSolidBrush(RGB(0, 0, 0));
+  RedrawWindow(CoverWindow, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_INTERNALPAINT);
+  return true;
+}
+
+void SetCoverAlpha(uint8_t alpha) {
+  if (CoverWindow == nullptr) return;
+  // Replaced, not combined: the window was created with extended style 0. WS_EX_TOPMOST survives,
+  // since only SetWindowPos changes it, so the cover stays on top through every fade step.
+  SetWindowLongA(CoverWindow, GWL_EXSTYLE, WS_EX_LAYERED);
+  SetLayeredWindowAttributes(CoverWindow, 0, alpha, LWA_ALPHA);
+}
+
+void ShowCover() {
+  if (CoverWindow == nullptr) return;
+  int how = SW_SHOWNORMAL;
+  if (IsZoomed(CoverWindow))
+    how = SW_SHOWMAXIMIZED;
+  else if (IsIconic(CoverWindow))
+    how = SW_SHOWMINIMIZED;
+  ShowWindow(CoverWindow, how);
+}
+
+void HideCover() {
+  if (CoverWindow == nullptr) return;
+  ShowWindow(CoverWindow, SW_HIDE);
+}
+
+void SetCoverTopmost() {
+  if (CoverWindow == nullptr) return;
+  SetWindowPos(CoverWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void SetCoverTitle(bool connected) {
+  if (CoverWindow == nullptr) return;
+  SetWindowTextA(CoverWindow, connected ? kTitleConnected : kTitleNotConnected);
+}
+
+void SetCoverFrame(bool framed) {
+  if (CoverWindow == nullptr) return;
+  // Hidden while the style changes; showing it again makes Windows lay out the new frame
+  // inside the same outer rectangle.
+  HideCover();
+  DWORD style = static_cast<DWORD>(GetWindowLongA(CoverWindow, GWL_STYLE));
+  if (framed) {
+    Borderless = 0;
+    style |= kCoverFrameBits;
+  } else {
+    Borderless = 1;
+    style &= ~kCoverFrameBits;
+  }
+  SetWindowLongA(CoverWindow, GWL_STYLE, static_cast<LONG>(style));
+  ShowCover();
+  UpdateWindow(CoverWindow);
+}
+
+void ToggleCoverFrame() {
+  if (CoverWindow == nullptr) return;
+  SetCoverFrame(Borderless == 1);
+  Settings.Border = Borderless == 1 ? 0 : 1;
+}
+
+void RecordCoverPosition() {
+  if (CoverWindow == nullptr) return;
+  RECT r;
+  GetWindowRect(CoverWindow, &r);
+  Settings.PosWindowX = Low16(r.left);
+  Settings.PosWindowY = Low16(r.top);
+}
+
+void RecordCoverSize() {
+  if (CoverWindow == nullptr) return;
+  // No menu bar, so the client rectangle is the whole black area.
+  RECT r;
+  GetClientRect(CoverWindow, &r);
+  Settings.TailleWindowX = Low16(r.right - r.left);
+  Settings.TailleWindowY = Low16(r.bottom - r.top);
+}
+
+void CloseCover() {
+  if (CoverWindow == nullptr) return;
+  DestroyWindow(CoverWindow);
+  CoverWindow = nullptr;
+  UnregisterClassA(kCoverClassName, GetModuleHandleA(nullptr));
+  DeleteObject(gBlackBrush);
+  gBlackBrush = nullptr;
+}
