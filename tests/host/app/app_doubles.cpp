@@ -1,0 +1,28 @@
+#include "app_doubles.h"
+
+#include "app/link_threads.h"
+#include "app/message_pump.h"
+#include "common/precise_sleep.h"
+#include "cover/cover_state.h"
+#include "cover/cover_window.h"
+
+AppCalls Calls;
+
+bool PumpOneMessage(int32_t& message) {
+  if (Calls.messages.empty()) return false;
+  ScriptedMessage m = Calls.messages.front();
+  Calls.messages.pop_front();
+  Calls.log.push_back("dispatch " + std::to_string(m.number));
+  if (m.dispatch) m.dispatch();
+  message = m.number;
+  return true;
+}
+
+void RecordCoverPosition() { Calls.log.push_back("RecordCoverPosition"); }
+void RecordCoverSize() { Calls.log.push_back("RecordCoverSize"); }
+void ShowCoverMenu() { Calls.log.push_back("ShowCoverMenu"); }
+void ToggleCoverFrame() { Calls.log.push_back("ToggleCoverFrame"); }
+void SetCoverTitle(bool connected) { Calls.log.push_back(connected ? "title connected" : "title not connected"); }
+void CoverTick() { Calls.log.push_back("CoverTick"); }
+void PreciseSleep(unsigned ms) { Calls.log.push_back("sleep " + std::to_string(ms)); }
+void StartPollWorkerIfStopped() { Calls.log.push_back("StartPollWorkerIfStopped"); }

@@ -1,0 +1,130 @@
+// The event queue's merge rule, FetchWindowEvent's order (queued events before messages, menu
+// commands recorded during dispatch), HandleEvent's table and the borderless size correction.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/event_layer.h"
+#include "app/program.h"
+#include "app_doubles.h"
+#include "settings/settings.h"
+
+namespace {
+
+class EventLayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Calls = AppCalls{};
+    ClearWindowEvents();
+    QuitRequested = 0;
+    SetDefaultSettings();
+  }
+  std::vector<int32_t> DrainQueue() {
+    std::vector<int32_t> out;
+    int32_t code;
+    while (TakeQueuedWindowEvent(code)) out.push_back(code);
+    return out;
+  }
+};
+
+TEST_F(EventLayerTest, QueueMergesOnlyWithTheNewestWaitingEntry) {
+  struct Case {
+    std::vector<int32_t> added;
+    std::vector<int32_t> queued;
+  };
+  const std::vector<Case> cases = {
+      {{3, 3, 3, 3}, {3}},
+      {{3, 5, 5, 3, 3}, {3, 5, 3}},
+      {{16, 3, 16}, {16, 3, 16}},
+      {{5, 3, 5, 3}, {5, 3, 5, 3}},
+  };
+  for (const Case& c : cases) {
+    for (int32_t code : c.added) QueueWindowEvent(code);
+    EXPECT_EQ(DrainQueue(), c.queued);
+  }
+  // Once the entry has been taken, the same code queues again.
+  QueueWindowEvent(3);
+  int32_t code = 0;
+  ASSERT_TRUE(TakeQueuedWindowEvent(code));
+  QueueWindowEvent(3);
+  EXPECT_EQ(DrainQueue(), std::vector<int32_t>{3});
+}
+
+TEST_F(EventLayerTest, FetchTakesQueuedEventsBeforeMessagesAndOneMessageAtATime) {
+  QueueWindowEvent(3);
+  // The first message's dispatch queues a resize and a close (as WM_SIZE and WM_CLOSE would).
+  Calls.messages = {{516, [] { QueueWindowEvent(5); QueueWindowEvent(16); }}, {512, nullptr}};
+  std::vector<int32_t> got;
+  for (int i = 0; i < 6; ++i) got.push_back(FetchWindowEvent());
+  EXPECT_EQ(got, (std::vector<int32_t>{3, 516, 5, 16, 512, EventNone}));
+  EXPECT_EQ(Calls.log, (std::vector<std::string>{"dispatch 516", "dispatch 512"}));
+}
+
+TEST_F(EventLayerTest, MenuCommandRecordedDuringDispatchComesBackAsEventMenu) {
+  Calls.messages = {{273, [] { RecordMenuCommand(2); }}, {15, nullptr}};
+  EXPECT_EQ(FetchWindowEvent(), EventMenu);
+  EXPECT_EQ(MenuCommandId(), 2);
+  // The next fetch forgets it: the following message is just itself.
+  EXPECT_EQ(FetchWindowEvent(), 15);
+  EXPECT_EQ(MenuCommandId(), 0);
+}
+
+TEST_F(EventLayerTest, HandleEventTable) {
+  struct Case {
+    int32_t code;
+    uint16_t menu_id;  // recorded before the fetch that returns EventMenu
+    std::vector<std::string> calls;
+    int result;
+    uint8_t quit;
+  };
+  const std::vector<Case> cases = {
+      {EventMoved, 0, {"RecordCoverPosition"}, 1, 0},
+      {EventResized, 0, {"RecordCoverSize"}, 1, 0},
+      {EventCloseRequest, 0, {}, 0, 0},
+      {EventRightButton, 0, {"ShowCoverMenu"}, 1, 0},
+      {EventMenu, MenuItemBorderless, {"ToggleCoverFrame"}, 1, 0},
+      {EventMenu, MenuItemQuit, {}, 1, 1},
+      {EventMenu, 7, {}, 1, 0},
+      {EventNone, 0, {}, 1, 0},
+      {513, 0, {}, 1, 0},  // a left-button press: nothing
+      {2, 0, {}, 1, 0},    // WM_DESTROY's number is no event of ours
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    SetUp();
+    if (c.code == EventMenu) {
+      Calls.messages = {{273, [&c] { RecordMenuCommand(c.menu_id); }}};
+      ASSERT_EQ(FetchWindowEvent(), EventMenu);
+      Calls.log.clear();
+    }
+    EXPECT_EQ(HandleEvent(c.code), c.result);
+    EXPECT_EQ(Calls.log, c.calls);
+    EXPECT_EQ(QuitRequested, c.quit);
+  }
+}
+
+TEST_F(EventLayerTest, BorderlessSizeCorrectionWrapsIn16Bits) {
+  struct Case {
+    uint8_t border;
+    int16_t x, y;
+    int16_t saved_x, saved_y;
+  };
+  const std::vector<Case> cases = {
+      {0, 298, 324, 290, 290},
+      {0, 290, 20, 282, -14},          // a client lower than 34 is saved negative
+      {0, -32768, -32760, 32760, 32742},  // wraps
+      {1, 298, 324, 298, 324},         // framed keeps its client size
+      {2, 298, 324, 298, 324},         // any non-zero Border is framed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Border " << int{c.border} << " " << c.x << "x" << c.y);
+    Settings.Border = c.border;
+    Settings.TailleWindowX = c.x;
+    Settings.TailleWindowY = c.y;
+    CorrectBorderlessSize();
+    EXPECT_EQ(Settings.TailleWindowX, c.saved_x);
+    EXPECT_EQ(Settings.TailleWindowY, c.saved_y);
+  }
+}
+
+}  // namespace

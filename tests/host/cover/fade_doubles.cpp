@@ -1,0 +1,28 @@
+#include "fade_doubles.h"
+
+#include "app/event_layer.h"
+#include "common/precise_sleep.h"
+#include "cover/cover_window.h"
+
+FadeCalls Calls;
+
+void SetCoverAlpha(uint8_t alpha) {
+  Calls.alphas.push_back(alpha);
+  Calls.sequence.push_back("alpha " + std::to_string(alpha));
+}
+
+int32_t FetchWindowEvent() {
+  int32_t code = EventNone;
+  if (!Calls.pending_events.empty()) {
+    code = Calls.pending_events.front();
+    Calls.pending_events.pop_front();
+  }
+  Calls.sequence.push_back("event " + std::to_string(code));
+  return code;
+}
+
+void PreciseSleep(unsigned ms) {
+  Calls.sleeps.push_back(ms);
+  Calls.sequence.push_back("sleep " + std::to_string(ms));
+  if (Calls.on_sleep) Calls.on_sleep();
+}
