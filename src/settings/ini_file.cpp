@@ -1,0 +1,86 @@
+// State of the one settings file in use, over the file layer of settings_file.h.
+#include "settings/ini_file.h"
+
+#include "settings/ini_text.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+enum class IniMode { None, Reading, Writing };
+
+struct IniState {
+  IniMode Mode = IniMode::None;
+  IniLines Lines;                // what was read, or what has been written so far
+  size_t Group = kIniNone;       // header index of the current group
+  bool HasPendingGroup = false;  // a selected group the file does not hold yet
+  std::string PendingGroup;
+};
+
+IniState gIni;
+
+}  // namespace
+
+bool IniOpen(std::string_view path) {
+  IniClose();
+  std::string bytes;
+  if (!ReadSettingsFile(std::string(path).c_str(), bytes)) return false;
+  gIni.Lines = ParseIniText(bytes);
+  gIni.Mode = IniMode::Reading;
+  return true;
+}
+
+bool IniCreate(std::string_view path) {
+  IniClose();
+  if (!BeginSettingsFileReplace(std::string(path).c_str())) return false;
+  gIni.Mode = IniMode::Writing;
+  return true;
+}
+
+bool IniSelectGroup(std::string_view name) {
+  if (gIni.Mode == IniMode::None) return false;
+  gIni.Group = FindIniGroup(gIni.Lines, name);
+  gIni.HasPendingGroup = gIni.Group == kIniNone;
+  gIni.PendingGroup = gIni.HasPendingGroup ? std::string(name) : std::string();
+  return !gIni.HasPendingGroup;
+}
+
+static const IniLine* FindCurrentEntry(std::string_view key) {
+  if (gIni.Mode == IniMode::None || gIni.Group == kIniNone) return nullptr;
+  size_t i = FindIniEntry(gIni.Lines, gIni.Group, key);
+  return i == kIniNone ? nullptr : &gIni.Lines[i];
+}
+
+int32_t IniReadInteger(std::string_view key, int32_t default_value) {
+  const IniLine* entry = FindCurrentEntry(key);
+  return entry ? ParseIniInteger(entry->Value) : default_value;
+}
+
+std::string IniReadString(std::string_view key, std::string_view default_value) {
+  const IniLine* entry = FindCurrentEntry(key);
+  return std::string(entry ? TrimIniBlanks(entry->Value) : default_value);
+}
+
+void IniWriteString(std::string_view key, std::string_view value) {
+  if (gIni.Mode != IniMode::Writing) return;
+  if (gIni.Group == kIniNone) {
+    if (!gIni.HasPendingGroup) return;
+    gIni.Lines.push_back(IniLine{true, gIni.PendingGroup, std::string()});
+    gIni.Group = gIni.Lines.size() - 1;
+    gIni.HasPendingGroup = false;
+  }
+  size_t i = FindIniEntry(gIni.Lines, gIni.Group, key);
+  if (i != kIniNone) {
+    gIni.Lines[i].Value = std::string(value);
+    return;
+  }
+  size_t end = IniSectionEnd(gIni.Lines, gIni.Group);
+  gIni.Lines.insert(gIni.Lines.begin() + static_cast<ptrdiff_t>(end), IniLine{false, std::string(key), std::string(value)});
+}
+
+void IniWriteInteger(std::string_view key, int32_t value) { IniWriteString(key, std::to_string(value)); }
+
+void IniClose() {
+  // Nothing written leaves the file empty, as a fresh create would; the result is not reported.
+  if (gIni.Mode == IniMode::Writing) CommitSettingsFileReplace(FormatIniText(gIni.Lines));
+  gIni = IniState();
+}

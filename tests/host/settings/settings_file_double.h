@@ -1,0 +1,24 @@
+// In-memory stand-in for the settings file layer (settings/settings_file.h): files are strings in a
+// map, the failures a disk can show are switches, and every call is logged. Host tests and the fuzz
+// target link it where the Windows build links the real layer.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+struct SettingsFileDouble {
+  std::map<std::string, std::string> Files;  // path -> content
+  std::set<std::string> ReadOnly;            // can be read, cannot be replaced (also: folder read-only)
+  std::set<std::string> Locked;              // another program holds it without sharing: no read, no write
+  bool DiskFull = false;                     // the next commit fails
+  std::vector<std::string> Calls;            // "read P", "begin P", "commit <bytes>", "abort"
+  bool Replacing = false;
+  std::string ReplacePath;
+};
+
+extern SettingsFileDouble gFileDouble;
+
+// Empties the disk, clears every switch and the log.
+void ResetFileDouble();
