@@ -1,0 +1,80 @@
+// OmbrivoStandin.exe as a process: start options, the window class option, the --send mode's exit
+// codes, vanishing, and the batch log file written for a real client.
+#include <gtest/gtest.h>
+
+#include "link/fsuipc_link.h"
+#include "standin_driver.h"
+#include "win_test_support.h"
+
+namespace {
+
+DWORD RunStandinExe(const std::string& args) {
+  wintest::ChildProcess child;
+  if (!child.Start(wintest::ExeDir() + "OmbrivoStandin.exe", args, "")) return 1000;
+  DWORD code = 1001;
+  if (!child.WaitExit(30000, &code)) return 1002;
+  return code;
+}
+
+TEST(StandinProcess, SendModeFindsTheRunningStandinAndReportsThroughItsExitCode) {
+  EXPECT_EQ(RunStandinExe("--send ping"), 1u) << "no stand-in running";
+  standin::Standin s;
+  ASSERT_TRUE(s.Start(standin::ServeOnlyMe()));
+  EXPECT_EQ(RunStandinExe("--send power 1"), 0u);
+  EXPECT_EQ(s.Send("get 0x9000"), "1");
+  EXPECT_EQ(RunStandinExe("--send \"avionics 1\""), 0u) << "one quoted argument works too";
+  EXPECT_EQ(s.Send("get 0x2E80"), "1");
+  EXPECT_EQ(RunStandinExe("--send frobnicate"), 2u);
+  EXPECT_EQ(RunStandinExe("--to-pid " + std::to_string(s.Process.pid) + " --send ping"), 0u);
+  EXPECT_EQ(RunStandinExe("--to-pid " + std::to_string(s.Process.pid + 4) + " --send ping"), 1u);
+}
+
+TEST(StandinProcess, StartOptionsRunAsCommandsAndBadOnesStopTheStart) {
+  standin::Standin s;
+  ASSERT_TRUE(s.Start("--power-offset 0x66C0 --dimmer-offset 0x66C1 --power 1 --dimmer 77 --server-version 0x19990000"));
+  EXPECT_EQ(s.Send("get 0x66C0"), "1");
+  EXPECT_EQ(s.Send("get 0x66C1"), "77");
+  EXPECT_EQ(s.Send("server-version"), "0x19990000");
+  EXPECT_EQ(FindWindowExA(nullptr, nullptr, "UIPCMAIN", nullptr), s.Window);
+  EXPECT_TRUE(s.Vanish());
+  EXPECT_FALSE(IsWindow(s.Window));
+
+  EXPECT_EQ(RunStandinExe("--power 300"), 2u);
+  EXPECT_EQ(RunStandinExe("stray"), 2u);
+}
+
+TEST(StandinProcess, ClassOptionGivesTheFallbackServerWindow) {
+  standin::Standin s;
+  ASSERT_TRUE(s.Start("--class FS98MAIN " + standin::ServeOnlyMe()));
+  EXPECT_EQ(FindWindowExA(nullptr, nullptr, "FS98MAIN", nullptr), s.Window);
+  EXPECT_EQ(FindWindowExA(nullptr, nullptr, "UIPCMAIN", nullptr), nullptr);
+}
+
+TEST(StandinProcess, LogFileHoldsEveryBatchOfARealClient) {
+  const std::string dir = wintest::MakeTempDir("standin-log");
+  const std::string log = dir + "batches.log";
+  {
+    standin::Standin s;
+    ASSERT_TRUE(s.Start("--log \"" + log + "\" " + standin::ServeOnlyMe()));
+    LinkResult result = LinkResult(-1);
+    ASSERT_TRUE(LinkOpen(0, &result)) << result;
+    uint8_t power = 0;
+    ASSERT_TRUE(LinkRead(0x9000, 1, &power, &result));
+    ASSERT_TRUE(LinkProcess(&result));
+    LinkClose();
+    std::string text;
+    ASSERT_TRUE(wintest::ReadFileBytes(log, text));
+    const std::string pid = "pid 0x" + [] {
+      char hex[16];
+      wsprintfA(hex, "%X", static_cast<unsigned>(GetCurrentProcessId()));
+      return std::string(hex);
+    }();
+    EXPECT_NE(text.find("batch 1 " + pid + " reply 1 end 54 | 0 read 0x3304 4 | 20 read 0x3308 4 | 40 write 0x330A 2 =D207\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("batch 2 " + pid + " reply 1 end 17 | 0 read 0x9000 1\r\n"), std::string::npos) << text;
+  }
+  wintest::RemoveTree(dir);
+}
+
+}  // namespace
