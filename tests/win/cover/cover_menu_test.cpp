@@ -1,0 +1,107 @@
+// The right-click menu in process: its items, the check mark that follows Borderless, where it
+// opens, and a chosen item coming back as EventMenu. A thread timer runs inside the menu's own
+// modal loop to look at the open menu and close it.
+#include "cover_fixture.h"
+
+namespace {
+
+struct OpenMenuSeen {
+  bool menu_window_visible = false;
+  RECT menu_rect = {};
+  bool item1_checked = false;
+  bool item2_checked = false;
+  const char* keys = "e";  // keys pressed in the open menu: v down, r return, e escape
+};
+
+OpenMenuSeen gSeen;
+
+BOOL CALLBACK FindVisibleMenu(HWND w, LPARAM out) {
+  char cls[16] = {};
+  GetClassNameA(w, cls, sizeof cls);
+  if (std::string(cls) == "#32768" && IsWindowVisible(w)) {
+    *reinterpret_cast<HWND*>(out) = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CALLBACK LookAtOpenMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND menu = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindVisibleMenu, reinterpret_cast<LPARAM>(&menu));
+  if (menu == nullptr) return;  // not drawn yet; the timer comes again
+  KillTimer(nullptr, id);
+  gSeen.menu_window_visible = true;
+  GetWindowRect(menu, &gSeen.menu_rect);
+  gSeen.item1_checked = (GetMenuState(CoverMenu, MenuItemBorderless, MF_BYCOMMAND) & MF_CHECKED) != 0;
+  gSeen.item2_checked = (GetMenuState(CoverMenu, MenuItemQuit, MF_BYCOMMAND) & MF_CHECKED) != 0;
+  for (const char* k = gSeen.keys; *k; ++k) {
+    const WPARAM vk = *k == 'v' ? VK_DOWN : *k == 'r' ? VK_RETURN : VK_ESCAPE;
+    PostMessageA(menu, WM_KEYDOWN, vk, 0);
+    PostMessageA(menu, WM_KEYUP, vk, 0);
+  }
+}
+
+// Opens the menu as the right-button event does; returns once it has closed.
+void ShowMenuAndLook(const char* keys = "e") {
+  gSeen = OpenMenuSeen{};
+  gSeen.keys = keys;
+  SetTimer(nullptr, 0, 20, LookAtOpenMenu);
+  ShowCoverMenu();
+}
+
+TEST_F(CoverWindowTest, MenuHasTheTwoItemsInOrder) {
+  OpenAsAtStartUp();
+  ASSERT_NE(CoverMenu, nullptr);
+  ASSERT_EQ(GetMenuItemCount(CoverMenu), 2);
+  const char* texts[] = {"Sans Bordure", "Quitter"};
+  for (UINT pos = 0; pos < 2; ++pos) {
+    char text[64] = {};
+    MENUITEMINFOA item = {};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STRING;
+    item.dwTypeData = text;
+    item.cch = sizeof text;
+    ASSERT_TRUE(GetMenuItemInfoA(CoverMenu, pos, TRUE, &item));
+    EXPECT_EQ(item.wID, pos + 1);
+    EXPECT_EQ(item.fType, static_cast<UINT>(MFT_STRING));
+    EXPECT_STREQ(text, texts[pos]);
+  }
+  EXPECT_EQ(GetMenu(CoverWindow), nullptr);  // never a menu bar
+}
+
+TEST_F(CoverWindowTest, CheckMarkFollowsBorderlessAndTheMenuOpensAtTheCursor) {
+  OpenAsAtStartUp();
+  SetCursorPos(300, 200);
+  POINT cursor;
+  GetCursorPos(&cursor);
+  for (bool borderless : {false, true, false}) {
+    SCOPED_TRACE(borderless ? "borderless" : "framed");
+    SetCoverFrame(!borderless);
+    // Under Wine the display's late answers to the hide and show can cancel a menu opened at
+    // once; the main loop would only open it a pass later. Try again until it stays open.
+    ASSERT_TRUE(wintest::WaitUntil([] { ShowMenuAndLook(); return gSeen.menu_window_visible; }, 3000));
+    EXPECT_EQ(gSeen.item1_checked, borderless);
+    EXPECT_FALSE(gSeen.item2_checked);
+    EXPECT_EQ(gSeen.menu_rect.left, cursor.x - 1);
+    EXPECT_EQ(gSeen.menu_rect.top, cursor.y - 1);
+  }
+}
+
+TEST_F(CoverWindowTest, ChosenItemComesBackLaterAsEventMenu) {
+  OpenAsAtStartUp();
+  wintest::PumpMessages(20);
+  ClearWindowEvents();
+  struct Case {
+    const char* keys;
+    uint16_t id;
+  };
+  for (const Case& c : {Case{"vr", MenuItemBorderless}, Case{"vvr", MenuItemQuit}}) {
+    SCOPED_TRACE(c.keys);
+    ShowMenuAndLook(c.keys);
+    ASSERT_TRUE(gSeen.menu_window_visible);
+    ASSERT_EQ(FetchNextOf({EventMenu}), EventMenu);
+    EXPECT_EQ(MenuCommandId(), c.id);
+  }
+}
+
+}  // namespace
