@@ -1,0 +1,214 @@
+// The real Ombrivo.exe, driven from outside: what its window looks like after start-up, the frame
+// switch, moves and resizes, the menu by keyboard, and the settings file it leaves at exit.
+#include <gtest/gtest.h>
+
+#include "cover_process.h"
+
+namespace {
+
+constexpr DWORD kCreateStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+
+// Outer size of a framed window around a client of w by h, as the window's own system computes it.
+SIZE FramedOuter(int w, int h) {
+  RECT r = {0, 0, w, h};
+  AdjustWindowRectEx(&r, kCreateStyle, FALSE, 0);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+void CloseAndExpectExit0(CoverProcess& p) {
+  PostMessageA(p.window, WM_CLOSE, 0, 0);
+  DWORD code = 1234;
+  ASSERT_TRUE(p.WaitExit(&code));
+  EXPECT_EQ(code, 0u);
+}
+
+void ExpectIni(const CoverProcess& p, const IniValues& v) {
+  std::string bytes;
+  ASSERT_TRUE(p.ReadIni(bytes));
+  EXPECT_EQ(bytes, IniText(v));
+}
+
+// Chooses a menu item the way a user does: right-click in the cover, arrow keys, Return.
+void ChooseFromMenu(CoverProcess& p, const char* keys) {
+  PostMessageA(p.window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+  PostMessageA(p.window, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
+  HWND menu = nullptr;
+  ASSERT_TRUE(wintest::WaitUntil([&] { return (menu = OpenMenuOf(p.child.pid)) != nullptr; }, 5000))
+      << "the right-click opened no menu";
+  PressMenuKeys(menu, keys);
+}
+
+TEST(CoverExe, WithoutSettingsFileOpensAtDefaultsAndSavesThemOnClose) {
+  CoverProcess p;
+  ASSERT_TRUE(p.MakeFolder("defaults"));
+  ASSERT_TRUE(p.Start());
+  HWND w = p.window;
+  const RECT r = WindowRectOf(w);
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(ClientSizeOf(w).cx, 290);
+  EXPECT_EQ(ClientSizeOf(w).cy, 290);
+  const SIZE outer = FramedOuter(290, 290);
+  EXPECT_EQ(r.right - r.left, outer.cx);
+  EXPECT_EQ(r.bottom - r.top, outer.cy);
+  EXPECT_EQ(Style(w) & 0x00CF0000u, 0x00CF0000u);
+  EXPECT_EQ(OwnExStyle(w), static_cast<DWORD>(WS_EX_LAYERED | WS_EX_TOPMOST));
+  EXPECT_EQ(LayeredAlpha(w), 255);
+  EXPECT_EQ(TitleBytes(w), "Ombrivo 1.012 - FSUIPC Non connect\xE9");
+  EXPECT_FALSE(wintest::FileExists(p.IniPath()));  // read at start, written only at exit
+
+  CloseAndExpectExit0(p);
+  ExpectIni(p, IniValues{});
+}
+
+TEST(CoverExe, BorderZeroStartsBorderlessOverTheFramedOutlineAndSavesTheCorrectedSize) {
+  IniValues start;
+  start.pos_x = 20;
+  start.pos_y = 30;
+  start.border = 0;
+  const std::string ini = IniText(start);
+  CoverProcess p;
+  ASSERT_TRUE(p.MakeFolder("border0", &ini));
+  ASSERT_TRUE(p.Start());
+  HWND w = p.window;
+  ASSERT_TRUE(Frameless(w));
+  const SIZE outer = FramedOuter(290, 290);
+  const RECT r = WindowRectOf(w);
+  EXPECT_EQ(r.left, 20);
+  EXPECT_EQ(r.top, 30);
+  EXPECT_EQ(ClientSizeOf(w).cx, outer.cx);
+  EXPECT_EQ(ClientSizeOf(w).cy, outer.cy);
+  EXPECT_EQ(OwnExStyle(w), static_cast<DWORD>(WS_EX_LAYERED | WS_EX_TOPMOST));
+  EXPECT_EQ(LayeredAlpha(w), 255);
+
+  CloseAndExpectExit0(p);
+  IniValues saved = start;
+  saved.size_x = outer.cx - 8;
+  saved.size_y = outer.cy - 34;
+  ExpectIni(p, saved);
+}
+
+TEST(CoverExe, FrameToggledTwiceRestoresTheFrameAndSavesBorder1) {
+  IniValues start;
+  start.border = 2;
+  const std::string ini = IniText(start);
+  CoverProcess p;
+  ASSERT_TRUE(p.MakeFolder("toggle", &ini));
+  ASSERT_TRUE(p.Start());
+  HWND w = p.window;
+  const RECT outline = WindowRectOf(w);
+
+  PostMessageA(w, WM_COMMAND, MAKEWPARAM(1, 0), 0);
+  ASSERT_TRUE(wintest::WaitUntil([&] { return Frameless(w) && IsWindowVisible(w); }, 5000));
+  EXPECT_TRUE(SameRect(outline, WindowRectOf(w)));
+  EXPECT_EQ(ClientSizeOf(w).cx, outline.right - outline.left);
+
+  PostMessageA(w, WM_COMMAND, MAKEWPARAM(1, 0), 0);
+  ASSERT_TRUE(wintest::WaitUntil([&] { return Framed(w) && IsWindowVisible(w); }, 5000));
+  EXPECT_TRUE(SameRect(outline, WindowRectOf(w)));
+  EXPECT_EQ(ClientSizeOf(w).cx, 290);
+  EXPECT_EQ(ClientSizeOf(w).cy, 290);
+  EXPECT_EQ(OwnExStyle(w), static_cast<DWORD>(WS_EX_LAYERED | WS_EX_TOPMOST));
+
+  CloseAndExpectExit0(p);
+  ExpectIni(p, IniValues{});  // Border 2 became 1
+}
+
+TEST(CoverExe, MoveAndResizeAreRecordedAndSaved) {
+  CoverProcess p;
+  ASSERT_TRUE(p.MakeFolder("move"));
+  ASSERT_TRUE(p.Start());
+  HWND w = p.window;
+  SetWindowPos(w, nullptr, 100, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(w, nullptr, 140, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(w, nullptr, 0, 0, 350, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT r = WindowRectOf(w);
+  ASSERT_EQ(r.left, 140);
+  const SIZE client = ClientSizeOf(w);
+
+  CloseAndExpectExit0(p);
+  IniValues saved;
+  saved.pos_x = 140;
+  saved.pos_y = 160;
+  saved.size_x = client.cx;
+  saved.size_y = client.cy;
+  ExpectIni(p, saved);
+}
+
+TEST(CoverExe, MaximisedIsSavedAndReopensAsANormalWindowOfThatSize) {
+  CoverProcess p;
+  ASSERT_TRUE(p.MakeFolder("maximised"));
+  ASSERT_TRUE(p.Start());
+  ShowWindow(p.window, SW_MAXIMIZE);
+  ASSERT_TRUE(wintest::WaitUntil([&] { return IsZoomed(p.window) != FALSE; }, 5000));
+  const RECT r = WindowRectOf(p.window);
+  const SIZE client = ClientSizeOf(p.window);
+  CloseAndExpectExit0(p);
+  IniValues saved;
+  saved.pos_x = r.left;
+  saved.pos_y = r.top;
+  saved.size_x = client.cx;
+  saved.size_y = client.cy;
+  ExpectIni(p, saved);
+
+  // Same folder, next start.
+  CoverProcess again;
+  again.dir = p.dir;
+  p.dir.clear();
+  ASSERT_TRUE(again.Start());
+  EXPECT_FALSE(IsZoomed(again.window));
+  EXPECT_EQ(WindowRectOf(again.window).left, r.left);
+  EXPECT_EQ(WindowRectOf(again.window).top, r.top);
+  EXPECT_EQ(ClientSizeOf(again.window).cx, client.cx);
+  EXPECT_EQ(ClientSizeOf(again.window).cy, client.cy);
+  CloseAndExpectExit0(again);
+}
+
+// Borderless by the menu, then ended once by a close request and once by "Quitter": the same
+// exit path, the same file, the size corrected by 8 and 34.
+TEST(CoverExe, MenuByKeyboardAndBothWaysOutSaveTheSameFile) {
+  std::string files[2];
+  for (int way = 0; way < 2; ++way) {
+    SCOPED_TRACE(way == 0 ? "close request" : "Quitter");
+    CoverProcess p;
+    ASSERT_TRUE(p.MakeFolder("menu"));
+    ASSERT_TRUE(p.Start());
+    HWND w = p.window;
+    const RECT outline = WindowRectOf(w);
+    ChooseFromMenu(p, "vr");  // "Sans Bordure"
+    ASSERT_TRUE(wintest::WaitUntil([&] { return Frameless(w) && IsWindowVisible(w); }, 5000));
+    ASSERT_TRUE(wintest::WaitUntil([&] { return OpenMenuOf(p.child.pid) == nullptr; }, 5000));
+    if (way == 0) {
+      CloseAndExpectExit0(p);
+    } else {
+      ChooseFromMenu(p, "vvr");  // "Quitter"
+      DWORD code = 1234;
+      ASSERT_TRUE(p.WaitExit(&code));
+      EXPECT_EQ(code, 0u);
+    }
+    IniValues saved;
+    saved.size_x = outline.right - outline.left - 8;
+    saved.size_y = outline.bottom - outline.top - 34;
+    saved.border = 0;
+    ExpectIni(p, saved);
+    ASSERT_TRUE(p.ReadIni(files[way]));
+  }
+  EXPECT_EQ(files[0], files[1]);
+}
+
+TEST(CoverExe, EscapeClosesTheMenuAndChangesNothing) {
+  CoverProcess p;
+  ASSERT_TRUE(p.MakeFolder("escape"));
+  ASSERT_TRUE(p.Start());
+  ChooseFromMenu(p, "e");
+  ASSERT_TRUE(wintest::WaitUntil([&] { return OpenMenuOf(p.child.pid) == nullptr; }, 5000));
+  EXPECT_TRUE(Framed(p.window));
+  CloseAndExpectExit0(p);
+  ExpectIni(p, IniValues{});
+}
+
+}  // namespace
