@@ -46,7 +46,13 @@ wine_session_start() {
   WINE_SESSION_XCOMPMGR=$!
 
   wine_session_log "display $DISPLAY, prefix $WINEPREFIX"
-  setsid wineserver -p </dev/null >/dev/null 2>&1 || true
+  # The server must be persistent: one that ends between two tests is restarted by the next test,
+  # together with fresh helpers that inherit (and hold) that test's captured output.
+  # It refuses to start before the prefix folder exists.
+  mkdir -p "$WINEPREFIX"
+  if ! setsid wineserver -p </dev/null >/dev/null 2>&1; then
+    echo "wine-session: wineserver -p failed" >&2; return 1
+  fi
   setsid wineboot -i </dev/null >"$WINE_SESSION_DIR/wineboot.log" 2>&1 || true
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
