@@ -157,11 +157,12 @@ TEST_F(SettingsFiles, FileHeldByAnotherProgram) {
       {"rw", "-", false},   // no sharing at all
   };
   const std::string old = FileWithKey("TimerOn", "9");
+  int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Access) + " shared " + c.Share);
     PutFile(old);
     char event_name[64];
-    std::snprintf(event_name, sizeof event_name, "ombrivo-holder-%lu", GetCurrentProcessId());
+    std::snprintf(event_name, sizeof event_name, "ombrivo-holder-%lu-%d", GetCurrentProcessId(), n++);
     HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, event_name);
     ASSERT_TRUE(ready);
     {
