@@ -142,9 +142,9 @@ TEST_F(LinkFaultTest, StandinRestartedAgainAndAgain) {
     if (HasFailure()) break;
   }
   const Holdings after = Now();
-  std::printf("%d restarts: working set %zu -> %zu KiB, private %zu -> %zu KiB, newest name %u\n", restarts,
-              before.WorkingSet / 1024, after.WorkingSet / 1024, before.PrivateBytes / 1024,
-              after.PrivateBytes / 1024, newest_seen_);
+  std::printf("%d restarts: working set %llu -> %llu KiB, private %llu -> %llu KiB, newest name %u\n", restarts,
+              KiB(before.WorkingSet), KiB(after.WorkingSet), KiB(before.PrivateBytes),
+              KiB(after.PrivateBytes), newest_seen_);
   ExpectNoGrowth(before, "after the restarts");
 }
 

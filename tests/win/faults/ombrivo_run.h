@@ -62,6 +62,7 @@ struct Holdings {
   SIZE_T PrivateBytes = 0;  // commit charge
 };
 Holdings HoldingsOf(HANDLE process, DWORD pid);
+inline unsigned long long KiB(SIZE_T bytes) { return bytes / 1024; }
 // Whether the GDI and USER counts mean anything: Wine answers 0 for every process, even one with a window.
 inline bool GuiCountsMeaningful(const Holdings& h) { return h.UserObjects != 0 || h.GdiObjects != 0; }
 

@@ -85,9 +85,9 @@ TEST_F(LinkFaultTest, PowerAndDimmerChangingAtRandomForMinutes) {
   const Holdings after = Now();
   std::printf(
       "soak: %d changes, %d settles checked, %d power-ons, %d power-offs, longest settle %llu ms\n"
-      "soak: working set %zu -> %zu KiB, private %zu -> %zu KiB, handles %lu -> %lu\n",
-      changes, settles, on_fades, off_fades, longest_settle, before.WorkingSet / 1024, after.WorkingSet / 1024,
-      before.PrivateBytes / 1024, after.PrivateBytes / 1024, before.Handles, after.Handles);
+      "soak: working set %llu -> %llu KiB, private %llu -> %llu KiB, handles %lu -> %lu\n",
+      changes, settles, on_fades, off_fades, longest_settle, KiB(before.WorkingSet), KiB(after.WorkingSet),
+      KiB(before.PrivateBytes), KiB(after.PrivateBytes), before.Handles, after.Handles);
   EXPECT_LE(after.PrivateBytes, before.PrivateBytes + kMemorySlack);
   EXPECT_LE(after.WorkingSet, before.WorkingSet + kMemorySlack);
   ExpectNoGrowth(before, "after the soak");
