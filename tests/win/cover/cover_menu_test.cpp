@@ -97,9 +97,14 @@ TEST_F(CoverWindowTest, ChosenItemComesBackLaterAsEventMenu) {
   };
   for (const Case& c : {Case{"vr", MenuItemBorderless}, Case{"vvr", MenuItemQuit}}) {
     SCOPED_TRACE(c.keys);
-    ShowMenuAndLook(c.keys);
-    ASSERT_TRUE(gSeen.menu_window_visible);
-    ASSERT_EQ(FetchNextOf({EventMenu}), EventMenu);
+    // A menu cancelled by the display before the keys arrive gives no command: open it again.
+    int32_t code = EventNone;
+    ASSERT_TRUE(wintest::WaitUntil(
+        [&] {
+          ShowMenuAndLook(c.keys);
+          return gSeen.menu_window_visible && (code = FetchNextOf({EventMenu}, 1000)) == EventMenu;
+        },
+        10000));
     EXPECT_EQ(MenuCommandId(), c.id);
   }
 }
