@@ -11,6 +11,19 @@
 
 namespace {
 
+DWORD WINAPI TryLinkMutex(LPVOID) { return TryEnterCriticalSection(&LinkMutex) ? 1 : 0; }
+
+HANDLE LockHeld = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+HANDLE LockRelease = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+
+DWORD WINAPI HoldLinkMutex(LPVOID) {
+  EnterCriticalSection(&LinkMutex);
+  SetEvent(LockHeld);
+  WaitForSingleObject(LockRelease, INFINITE);
+  LeaveCriticalSection(&LinkMutex);
+  return 0;
+}
+
 class WorkersTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -118,8 +131,7 @@ TEST_F(WorkersTest, CloseAtExitGivesTheAtomBackAndKeepsTheLinkClosed) {
   EXPECT_FALSE(AtomExists(name));
   EXPECT_EQ(SimSnapshot.Connected.load(), 0);
   // The lock stays taken, so ConnectWorker cannot open the link again before the process ends.
-  HANDLE probe = CreateThread(
-      nullptr, 0, [](LPVOID) -> DWORD { return TryEnterCriticalSection(&LinkMutex) ? 1 : 0; }, nullptr, 0, nullptr);
+  HANDLE probe = CreateThread(nullptr, 0, TryLinkMutex, nullptr, 0, nullptr);
   ASSERT_NE(probe, nullptr);
   ASSERT_EQ(WaitForSingleObject(probe, 10000), WAIT_OBJECT_0);
   DWORD got_lock = 2;
@@ -133,24 +145,13 @@ TEST_F(WorkersTest, CloseAtExitGivesUpOnABusyLock) {
   ASSERT_TRUE(standin_.Start(standin::ServeOnlyMe()));
   StartWorkers();
   const std::string name = MappingName(OpenCounter);
-  static HANDLE held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  static HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  HANDLE holder = CreateThread(
-      nullptr, 0,
-      [](LPVOID) -> DWORD {
-        EnterCriticalSection(&LinkMutex);
-        SetEvent(held);
-        WaitForSingleObject(release, INFINITE);
-        LeaveCriticalSection(&LinkMutex);
-        return 0;
-      },
-      nullptr, 0, nullptr);
+  HANDLE holder = CreateThread(nullptr, 0, HoldLinkMutex, nullptr, 0, nullptr);
   ASSERT_NE(holder, nullptr);
-  ASSERT_EQ(WaitForSingleObject(held, 10000), WAIT_OBJECT_0);
+  ASSERT_EQ(WaitForSingleObject(LockHeld, 10000), WAIT_OBJECT_0);
   CloseLinkAtExit();  // returns although the lock is held
   EXPECT_NE(FsuipcLink.View, nullptr) << "without the lock the link is left as it is";
   EXPECT_TRUE(AtomExists(name));
-  SetEvent(release);
+  SetEvent(LockRelease);
   WaitForSingleObject(holder, 10000);
 }
 
