@@ -88,6 +88,8 @@ void Unwritable::Release() {
     Immutable = false;
   }
   SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  // chattr takes effect asynchronously: a probe made just before it may not have been deletable.
+  if (IsFolder) DeleteFileA((Path + "\\unwritable-probe").c_str());
   Active = false;
 }
 
