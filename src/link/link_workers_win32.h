@@ -8,7 +8,7 @@
 
 // Guards FsuipcLink with its request area, WorkerLinkResult and every write to SimSnapshot.
 extern CRITICAL_SECTION LinkMutex;
-// Result of the workers' link calls; nothing reads it, it is kept for inspection only.
+// Result of the workers' link calls; nothing in the program reads it (a debugger may).
 extern LinkResult WorkerLinkResult;
 
 // Creates LinkMutex; called once at start-up before ConnectWorker starts.
