@@ -1,0 +1,86 @@
+// bench_sleeps_only.exe: Ombrivo's waits and nothing else, the floor its idle processor time is
+// measured against. A 10 ms loop thread and a 1000 ms loop thread (the two link workers) and a
+// 50 ms loop that peeks at the message queue (the main loop), each wait with the timer at 1 ms,
+// as Ombrivo's are. Runs until it is killed.
+//   bench_sleeps_only.exe [--calls]
+// --calls adds the calls that Ombrivo's idle passes are specified to make, on stand-ins that cost
+// nothing to answer: every 10 ms a bare round trip to the echo window, and every pass the title
+// set again on a layered window like the cover and a zero wait on the poll thread.
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <cstring>
+
+#include "bench_names.h"
+
+namespace {
+
+void PreciseSleep(unsigned ms) {
+  timeBeginPeriod(1);
+  Sleep(ms);
+  timeEndPeriod(1);
+}
+
+bool gCalls = false;
+HWND gEcho = nullptr;
+UINT gEchoMessage = 0;
+
+DWORD WINAPI Every(LPVOID ms) {
+  const unsigned period = static_cast<unsigned>(reinterpret_cast<UINT_PTR>(ms));
+  for (;;) {
+    if (gCalls && period == 10 && gEcho) {
+      DWORD_PTR reply = 0;
+      SetLastError(0);
+      SendMessageTimeoutA(gEcho, gEchoMessage, 0, 0, SMTO_BLOCK, 2000, &reply);
+    }
+    PreciseSleep(period);
+  }
+}
+
+LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+HWND OpenCoverLike(HINSTANCE instance) {
+  WNDCLASSA cls = {};
+  cls.lpfnWndProc = PlainProc;
+  cls.hInstance = instance;
+  cls.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  cls.lpszClassName = "OmbrivoBenchCoverLike";
+  RegisterClassA(&cls);
+  RECT outer = {0, 0, 200, 150};
+  AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  HWND window = CreateWindowExA(0, cls.lpszClassName, "", WS_OVERLAPPEDWINDOW, 600, 400, outer.right - outer.left,
+                                outer.bottom - outer.top, nullptr, nullptr, instance, nullptr);
+  ShowWindow(window, SW_SHOWNORMAL);
+  SetWindowLongA(window, GWL_EXSTYLE, WS_EX_LAYERED);
+  SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  return window;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
+  gCalls = std::strstr(command_line, "--calls") != nullptr;
+  HWND window = nullptr;
+  if (gCalls) {
+    gEcho = FindWindowExA(nullptr, nullptr, kEchoClassName, nullptr);
+    gEchoMessage = RegisterWindowMessageA(kEchoMessageName);
+    window = OpenCoverLike(instance);
+  }
+  HANDLE poll = CreateThread(nullptr, 4096, Every, reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(10)), 0, nullptr);
+  CreateThread(nullptr, 4096, Every, reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(1000)), 0, nullptr);
+  for (;;) {
+    if (window) {
+      SetWindowTextA(window, "Ombrivo 1.012 - FSUIPC connect\xE9");
+      WaitForSingleObject(poll, 0);
+    }
+    MSG msg;
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    PreciseSleep(50);
+  }
+}

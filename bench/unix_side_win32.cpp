@@ -1,0 +1,77 @@
+#include "unix_side_win32.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+namespace {
+
+bool ReadWhole(const std::string& path, std::string& bytes) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bytes.clear();
+  char chunk[4096];
+  DWORD got = 0;
+  while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
+  CloseHandle(file);
+  return true;
+}
+
+// Names of the entries of a folder that are all digits.
+std::vector<unsigned> NumberedEntries(const std::string& folder) {
+  std::vector<unsigned> numbers;
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return numbers;
+  do {
+    const char* name = found.cFileName;
+    char* end = nullptr;
+    const unsigned long n = std::strtoul(name, &end, 10);
+    if (end != name && *end == '\0') numbers.push_back(static_cast<unsigned>(n));
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  return numbers;
+}
+
+std::string ProcPath(unsigned pid) { return "Z:\\proc\\" + std::to_string(pid); }
+
+}  // namespace
+
+std::vector<unsigned> SessionUnixPids(const std::string& what) {
+  std::vector<unsigned> pids;
+  char prefix[MAX_PATH * 2];
+  const DWORD n = GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix);
+  if (n == 0 || n >= sizeof prefix) return pids;
+  // Entries of environ and cmdline are separated by NUL bytes.
+  const std::string mark = std::string("WINEPREFIX=") + prefix + std::string(1, '\0');
+  for (unsigned pid : NumberedEntries("Z:\\proc")) {
+    std::string environment, cmdline;
+    if (!ReadWhole(ProcPath(pid) + "\\environ", environment) || !ReadWhole(ProcPath(pid) + "\\cmdline", cmdline)) continue;
+    environment.insert(environment.begin(), '\0');
+    if (environment.find(std::string(1, '\0') + mark) == std::string::npos) continue;
+    if (cmdline.find(what) != std::string::npos) pids.push_back(pid);
+  }
+  return pids;
+}
+
+long long UnixCpuNs(unsigned pid) {
+  long long total = 0;
+  bool any = false;
+  for (unsigned tid : NumberedEntries(ProcPath(pid) + "\\task")) {
+    std::string stat;
+    if (!ReadWhole(ProcPath(pid) + "\\task\\" + std::to_string(tid) + "\\schedstat", stat)) continue;
+    total += std::strtoll(stat.c_str(), nullptr, 10);
+    any = true;
+  }
+  return any ? total : -1;
+}
+
+long long SessionCpuNs(const std::string& what) {
+  long long total = -1;
+  for (unsigned pid : SessionUnixPids(what)) {
+    const long long ns = UnixCpuNs(pid);
+    if (ns >= 0) total = (total < 0 ? 0 : total) + ns;
+  }
+  return total;
+}
