@@ -26,6 +26,8 @@ namespace {
 
 using faults::OmbrivoRun;
 
+// Ombrivo's dimmer offset. The stand-in is not told about it, so a dimmer change does not make it
+// repaint its gauge, which would hold up its answer to the next poll and measure the stand-in.
 constexpr uint32_t kDimmerOffset = 0x66C0;
 
 struct Options {
@@ -143,7 +145,7 @@ bool gUnixSide = false;
 
 void BenchExchange() {
   standin::Standin server;
-  if (!server.Start("--dimmer-offset " + std::to_string(kDimmerOffset))) {
+  if (!server.Start("")) {
     gNotes.push_back("exchange: the stand-in did not start");
     return;
   }
@@ -295,7 +297,8 @@ int AlphaOf(HWND window) {
 void BenchLatency(OmbrivoRun& ombrivo, standin::Standin& server) {
   server.Send("avionics 1");
   server.Send("power 1");
-  server.Send("dimmer 0");
+  const std::string set_dimmer = "set " + std::to_string(kDimmerOffset) + " ";
+  server.Send(set_dimmer + "0");
   if (!ombrivo.WaitAlpha(255, 10000) || ombrivo.WaitSteadyAlpha(300, 10000) != 255) {
     gNotes.push_back("latency: the cover did not settle");
     return;
@@ -310,7 +313,7 @@ void BenchLatency(OmbrivoRun& ombrivo, standin::Standin& server) {
     while (next == current) next = dimmer(random);
     const int want = 255 - next;
     const double t0 = NowMs();
-    server.Send("dimmer " + std::to_string(next));
+    server.Send(set_dimmer + std::to_string(next));
     double t1 = NowMs();
     while (AlphaOf(ombrivo.Window) != want && (t1 = NowMs()) - t0 < 2000) Spin(100);
     if (t1 - t0 >= 2000)
@@ -574,7 +577,7 @@ int main(int argc, char** argv) {
   SIZE_T peak = 0, commit = 0;
   {
     standin::Standin server;
-    if (!server.Start("--dimmer-offset " + std::to_string(kDimmerOffset))) {
+    if (!server.Start("")) {
       gNotes.push_back("the stand-in did not start");
     } else {
       {
