@@ -11,11 +11,20 @@
 
 namespace {
 
-enum : int { kAvionicsBox = 101, kPowerBox = 102, kDimmerSlider = 103, kInfoText = 104 };
+enum : int { kAvionicsBox = 101, kPowerBox = 102, kDimmerSlider = 103, kInfoText = 104, kHelpText = 105 };
 constexpr UINT_PTR kRefreshTimer = 1;
 constexpr UINT kRefreshMs = 250;
-constexpr int kClientWidth = 580, kClientHeight = 300;
+constexpr int kClientWidth = 580, kClientHeight = 372;
+// The gauge keeps its place: scripts and tests lay covers on it through `gauge` and `cover-ini`.
 const RECT kGaugeRect = {300, 20, 560, 280};
+
+// What the window is and how to use it, for someone who opened it without reading anything first.
+constexpr const char* kHelp =
+    "Stand-in for FSUIPC: Ombrivo connects to it as to a simulator.\r\n"
+    "Start Ombrivo.exe, drag its black window over the voltmeter, right-click it and choose "
+    "Sans Bordure; tick Avionics and Power to power the gauge.\r\n"
+    "To place it exactly: OmbrivoStandin.exe --send cover-ini > Ombrivo.ini, then start Ombrivo.exe "
+    "in that folder.";
 constexpr double kBusVolts = 28.0;
 
 struct WindowState {
@@ -173,6 +182,7 @@ void CreateControls(HWND hwnd) {
       Child(hwnd, TRACKBAR_CLASSA, "", TBS_HORZ | TBS_NOTICKS | WS_TABSTOP, 70, 76, 210, 30, kDimmerSlider);
   SendMessageA(State.DimmerSlider, TBM_SETRANGE, TRUE, MAKELPARAM(0, 255));
   State.InfoText = Child(hwnd, "STATIC", "", SS_LEFT, 16, 120, 270, 160, kInfoText);
+  Child(hwnd, "STATIC", kHelp, SS_LEFT | SS_NOPREFIX, 16, 296, 548, 66, kHelpText);
 }
 
 LRESULT CALLBACK StandinWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
@@ -222,7 +232,10 @@ LRESULT CALLBACK StandinWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
       Paint(hwnd);
       return 0;
     case WM_DESTROY:
+      KillTimer(hwnd, kRefreshTimer);
       RemovePropA(hwnd, kStandinProperty);
+      if (State.LogFile != INVALID_HANDLE_VALUE) CloseHandle(State.LogFile);
+      State.LogFile = INVALID_HANDLE_VALUE;
       PostQuitMessage(0);
       return 0;
   }
