@@ -20,6 +20,13 @@ bool SameRect(const RECT& a, const RECT& b) {
 }
 
 void CloseAndExpectExit0(CoverProcess& p) {
+  // A posted close fetched by the same PeekMessage that delivers pending sent messages (the moves and
+  // resizes made from here) ends the loop before their events are handled. Ombrivo only peeks once its
+  // event queue is empty, so two sent no-ops in a row mean every earlier event has been handled.
+  for (int i = 0; i < 2; ++i) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(p.window, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
+  }
   PostMessageA(p.window, WM_CLOSE, 0, 0);
   DWORD code = 1234;
   ASSERT_TRUE(p.WaitExit(&code));
