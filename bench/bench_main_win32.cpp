@@ -235,8 +235,8 @@ std::string PercentText(long long ns, double seconds) {
   return ns < 0 ? "n/a" : Fmt("%.3f %% of a core", Percent(ns, seconds));
 }
 
-// The same sleeps alone, with nothing else of ours running; with calls, the specified calls of
-// idle passes too, answered by the echo window.
+// The same sleeps alone, with nothing else of ours running; with calls, also the calls every idle
+// pass and poll of Ombrivo makes, answered by the echo window.
 CpuWindow MeasureSleepsOnly(bool calls) {
   wintest::ChildProcess echo, sleeps;
   if (calls && (!echo.Start(Exe("bench_echo_window.exe"), "", "") || !WaitWindow(kEchoClassName, echo.pid, 20000))) {
@@ -272,8 +272,8 @@ void BenchIdle(OmbrivoRun& ombrivo, standin::Standin& server, const CpuWindow& f
          "sleeps-only program (10 ms and 1000 ms threads, 50 ms PeekMessage loop): " +
              PercentText(floor.Process, floor.Seconds),
          Percent(idle.Process, idle.Seconds) / Percent(floor.Process, floor.Seconds), "<= 1.2");
-  AddRow("  against the same sleeps plus the calls idle passes are specified to make (a title every pass, a bare "
-         "round trip every poll)",
+  AddRow("  against the same sleeps plus the calls Ombrivo's idle passes and polls make (the title set every "
+         "pass, a bare round trip every poll)",
          PercentText(idle.Process, idle.Seconds), "that program: " + PercentText(calls.Process, calls.Seconds),
          Percent(idle.Process, idle.Seconds) / Percent(calls.Process, calls.Seconds), "-");
   AddRow("  the stand-in's share, serving those polls", PercentText(idle.Standin, idle.Seconds), "-", NAN, "-");

@@ -3,7 +3,7 @@
 // 50 ms loop that peeks at the message queue (the main loop), each wait with the timer at 1 ms,
 // as Ombrivo's are. Runs until it is killed.
 //   bench_sleeps_only.exe [--calls]
-// --calls adds the calls that Ombrivo's idle passes are specified to make, on stand-ins that cost
+// --calls adds the calls that Ombrivo's idle passes and polls make, against peers that cost
 // nothing to answer: every 10 ms a bare round trip to the echo window, and every pass the title
 // set again on a layered window like the cover and a zero wait on the poll thread.
 #include <windows.h>

@@ -44,7 +44,7 @@ class LinkFaultTest : public ::testing::Test {
   // Connected, and the cover settled where the bytes say.
   void ExpectFollowing(const SimBytes& bytes) {
     EXPECT_TRUE(ombrivo_.WaitConnected(true)) << "title: " << ombrivo_.Title();
-    EXPECT_TRUE(ombrivo_.WaitAlpha(bytes.Alpha())) << "alpha " << ombrivo_.Alpha() << ", want " << bytes.Alpha();
+    EXPECT_TRUE(ombrivo_.WaitSettledAt(bytes.Alpha())) << "alpha " << ombrivo_.Alpha() << ", want " << bytes.Alpha();
   }
   std::string Send(const std::string& command) { return standin_ ? standin_->Send(command) : "<no stand-in>"; }
   void SetBytes(const SimBytes& bytes) {
@@ -71,6 +71,15 @@ class LinkFaultTest : public ::testing::Test {
   void ExpectAtMostAnOpenUnderWay() {
     const std::vector<uint32_t> live = LiveNames();
     EXPECT_LE(live.size(), 1u) << "names alive: " << Join(live);
+  }
+
+  // A close request ends the program with code 0, and the link it held goes with it: atom and mapping.
+  void ExpectCleanExit() {
+    ASSERT_TRUE(ombrivo_.RequestClose());
+    DWORD code = 99;
+    ASSERT_TRUE(ombrivo_.Process.WaitExit(20000, &code));
+    EXPECT_EQ(code, 0u);
+    ExpectNoLink();
   }
 
   Holdings Now() const { return HoldingsOf(ombrivo_.Process.process, ombrivo_.Process.pid); }

@@ -35,6 +35,7 @@ TEST_F(LinkFaultTest, StandinKilledInTheMiddleOfAnExchange) {
   ExpectFollowing(kOff);
   ExpectOnlyCurrentLink();
   ExpectNoGrowth(before, "after the kill and the reconnect");
+  ExpectCleanExit();
 }
 
 TEST_F(LinkFaultTest, RefusedRepliesCloseTheLinkUntilTheServerServesAgain) {
@@ -60,6 +61,7 @@ TEST_F(LinkFaultTest, RefusedRepliesCloseTheLinkUntilTheServerServesAgain) {
     shown = next;
   }
   ExpectNoGrowth(before, "after two refusals");
+  ExpectCleanExit();
 }
 
 // A server that hands back a record with another identifier or size ends the answer walk there:
@@ -94,7 +96,7 @@ TEST_F(LinkFaultTest, RewrittenRecordsStopTheAnswersThereAndTheLinkStaysOpen) {
         << "alpha " << ombrivo_.Alpha();
     if (c.Seen.Alpha() != kOn.Alpha()) {
       SetBytes(c.Seen);
-      EXPECT_TRUE(ombrivo_.WaitAlpha(c.Seen.Alpha(), 10000)) << "alpha " << ombrivo_.Alpha();
+      EXPECT_TRUE(ombrivo_.WaitSettledAt(c.Seen.Alpha(), 10000)) << "alpha " << ombrivo_.Alpha();
     }
     EXPECT_TRUE(ombrivo_.ShowsConnected());
     ASSERT_EQ(Send("corrupt off"), "ok");
@@ -103,6 +105,7 @@ TEST_F(LinkFaultTest, RewrittenRecordsStopTheAnswersThereAndTheLinkStaysOpen) {
     ExpectOnlyCurrentLink();
   }
   ExpectNoGrowth(before, "after the rewrites");
+  ExpectCleanExit();
 }
 
 TEST_F(LinkFaultTest, OmbrivoStartedBeforeTheStandin) {
@@ -115,6 +118,7 @@ TEST_F(LinkFaultTest, OmbrivoStartedBeforeTheStandin) {
   StartStandin(kOn);
   ExpectFollowing(kOn);
   EXPECT_EQ(LiveNames(), std::vector<uint32_t>{1}) << "the first name a process takes carries 1";
+  ExpectCleanExit();
 }
 
 // OMBRIVO_RESTARTS sets the count (5 by default; scripts/long runs 100).
@@ -146,6 +150,7 @@ TEST_F(LinkFaultTest, StandinRestartedAgainAndAgain) {
               KiB(before.WorkingSet), KiB(after.WorkingSet), KiB(before.PrivateBytes),
               KiB(after.PrivateBytes), newest_seen_);
   ExpectNoGrowth(before, "after the restarts");
+  ExpectCleanExit();
 }
 
 }  // namespace

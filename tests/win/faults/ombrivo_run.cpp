@@ -11,6 +11,8 @@ namespace faults {
 namespace {
 
 const char kCoverClass[] = "OmbrivoCover";
+// Longer than any gap between two steps of a fade (255 ms at most) and than a main-loop pass.
+constexpr DWORD kSettledMs = 400;
 const std::string kConnectedTitle = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC connect\xE9";
 const std::string kNotConnectedTitle = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC Non connect\xE9";
 
@@ -155,6 +157,15 @@ int OmbrivoRun::WaitSteadyAlpha(DWORD hold_ms, DWORD budget_ms) const {
       return value;
     }
     if (now >= end) return -1;
+  }
+}
+
+bool OmbrivoRun::WaitSettledAt(int alpha, DWORD budget_ms) const {
+  const ULONGLONG end = GetTickCount64() + budget_ms;
+  for (;;) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end) return false;
+    if (WaitSteadyAlpha(kSettledMs, static_cast<DWORD>(end - now)) == alpha) return true;
   }
 }
 

@@ -44,6 +44,9 @@ struct OmbrivoRun {
   bool WaitAlpha(int alpha, DWORD budget_ms = 20000) const;
   // Waits until the alpha has held one value for hold_ms; that value, or -1 when it never settled.
   int WaitSteadyAlpha(DWORD hold_ms, DWORD budget_ms) const;
+  // Waits until the alpha has held alpha for a good while: a fade passing through it does not count
+  // (a fade drops every window event, a close request included, so tests settle before they act).
+  bool WaitSettledAt(int alpha, DWORD budget_ms = 20000) const;
 
   // A close request, as the close button gives it.
   bool RequestClose() const;
