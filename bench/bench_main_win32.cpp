@@ -210,7 +210,7 @@ void BenchExchange() {
 
 struct CpuWindow {
   double Seconds = 0;
-  long long Process = -1, Standin = -1, Wineserver = -1, XServer = -1;
+  long long Process = -1, Standin = -1, Wineserver = -1, XServer = -1, Other = -1;
 };
 
 double Percent(long long ns, double seconds) { return ns < 0 ? NAN : static_cast<double>(ns) / (seconds * 1e7); }
@@ -228,6 +228,7 @@ CpuWindow MeasureIdle(Sample sample) {
   d.Standin = delta(before.Standin, after.Standin);
   d.Wineserver = delta(before.Wineserver, after.Wineserver);
   d.XServer = delta(before.XServer, after.XServer);
+  d.Other = delta(before.Other, after.Other);
   return d;
 }
 
@@ -235,15 +236,10 @@ std::string PercentText(long long ns, double seconds) {
   return ns < 0 ? "n/a" : Fmt("%.3f %% of a core", Percent(ns, seconds));
 }
 
-// The same sleeps alone, with nothing else of ours running; with calls, also the calls every idle
-// pass and poll of Ombrivo makes, answered by the echo window.
-CpuWindow MeasureSleepsOnly(bool calls) {
-  wintest::ChildProcess echo, sleeps;
-  if (calls && (!echo.Start(Exe("bench_echo_window.exe"), "", "") || !WaitWindow(kEchoClassName, echo.pid, 20000))) {
-    gNotes.push_back("idle: the echo window did not start");
-    return CpuWindow();
-  }
-  if (!sleeps.Start(Exe("bench_sleeps_only.exe"), calls ? "--calls" : "", "")) {
+// The same sleeps alone, with nothing else of ours running.
+CpuWindow MeasureSleepsOnly() {
+  wintest::ChildProcess sleeps;
+  if (!sleeps.Start(Exe("bench_sleeps_only.exe"), "", "")) {
     gNotes.push_back("idle: the sleeps-only program did not start");
     return CpuWindow();
   }
@@ -257,7 +253,25 @@ CpuWindow MeasureSleepsOnly(bool calls) {
   });
 }
 
-void BenchIdle(OmbrivoRun& ombrivo, standin::Standin& server, const CpuWindow& floor, const CpuWindow& calls) {
+// Ombrivo side by side with a program that makes the same waits and the same calls as its idle
+// passes and polls, against peers that answer at once: the same window of time, the same load.
+CpuWindow MeasureBesideCalls(OmbrivoRun& ombrivo) {
+  wintest::ChildProcess echo, calls;
+  if (!echo.Start(Exe("bench_echo_window.exe"), "", "") || !WaitWindow(kEchoClassName, echo.pid, 20000) ||
+      !calls.Start(Exe("bench_sleeps_only.exe"), "--calls", "")) {
+    gNotes.push_back("idle: the echo window or the calls program did not start");
+    return CpuWindow();
+  }
+  Sleep(1500);
+  return MeasureIdle([&] {
+    CpuWindow s;
+    s.Process = CpuNs(ombrivo.Process.process, "\\Ombrivo.exe");
+    s.Other = CpuNs(calls.process, "\\bench_sleeps_only.exe");
+    return s;
+  });
+}
+
+void BenchIdle(OmbrivoRun& ombrivo, standin::Standin& server, const CpuWindow& floor) {
   const CpuWindow idle = MeasureIdle([&] {
     CpuWindow s;
     s.Process = CpuNs(ombrivo.Process.process, "\\Ombrivo.exe");
@@ -266,16 +280,17 @@ void BenchIdle(OmbrivoRun& ombrivo, standin::Standin& server, const CpuWindow& f
     s.XServer = SessionCpuNs("Xvfb");
     return s;
   });
+  const CpuWindow beside = MeasureBesideCalls(ombrivo);
   if (!ombrivo.ShowsConnected()) gNotes.push_back("idle: Ombrivo was not connected at the end of its window");
   const std::string window = Fmt(" over %.0f s", idle.Seconds);
   AddRow("Idle processor time, Ombrivo connected and polling" + window, PercentText(idle.Process, idle.Seconds),
          "sleeps-only program (10 ms and 1000 ms threads, 50 ms PeekMessage loop): " +
              PercentText(floor.Process, floor.Seconds),
          Percent(idle.Process, idle.Seconds) / Percent(floor.Process, floor.Seconds), "<= 1.2");
-  AddRow("  against the same sleeps plus the calls Ombrivo's idle passes and polls make (the title set every "
-         "pass, a bare round trip every poll)",
-         PercentText(idle.Process, idle.Seconds), "that program: " + PercentText(calls.Process, calls.Seconds),
-         Percent(idle.Process, idle.Seconds) / Percent(calls.Process, calls.Seconds), "-");
+  AddRow("  side by side with the same sleeps plus the calls its idle passes and polls make (the title set "
+         "every pass, a bare round trip every poll)" + Fmt(", over the same %.0f s", beside.Seconds),
+         PercentText(beside.Process, beside.Seconds), "that program: " + PercentText(beside.Other, beside.Seconds),
+         Percent(beside.Process, beside.Seconds) / Percent(beside.Other, beside.Seconds), "-");
   AddRow("  the stand-in's share, serving those polls", PercentText(idle.Standin, idle.Seconds), "-", NAN, "-");
   AddRow("  wineserver's share (Linux side)", PercentText(idle.Wineserver, idle.Seconds),
          "while the sleeps-only program ran: " + PercentText(floor.Wineserver, floor.Seconds),
@@ -572,8 +587,7 @@ int main(int argc, char** argv) {
   if (!gUnixSide) gNotes.push_back("no Linux side (/proc) seen: processor times are the system's own counts");
 
   BenchExchange();
-  const CpuWindow floor = MeasureSleepsOnly(false);
-  const CpuWindow calls = MeasureSleepsOnly(true);
+  const CpuWindow floor = MeasureSleepsOnly();
   SIZE_T peak = 0, commit = 0;
   {
     standin::Standin server;
@@ -584,7 +598,7 @@ int main(int argc, char** argv) {
         OmbrivoRun ombrivo;
         if (ombrivo.Start(faults::IniText(300, 200, 200, 150, kDimmerOffset)) && ombrivo.WaitConnected(true)) {
           Sleep(2000);
-          BenchIdle(ombrivo, server, floor, calls);
+          BenchIdle(ombrivo, server, floor);
           BenchLatency(ombrivo, server);
           const PROCESS_MEMORY_COUNTERS_EX m = Memory(ombrivo.Process.process);
           peak = m.PeakWorkingSetSize;
