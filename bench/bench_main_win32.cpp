@@ -140,6 +140,9 @@ long long CpuNs(HANDLE process, const std::string& unix_name) {
 }
 
 bool gUnixSide = false;
+// Peak working set of the program that makes Ombrivo's waits and calls: a layered window, the
+// timer library, three threads; the floor of Ombrivo's own shape.
+SIZE_T gCallsProgramPeak = 0;
 
 // ---- 1. one poll exchange against a bare round trip
 
@@ -263,12 +266,14 @@ CpuWindow MeasureBesideCalls(OmbrivoRun& ombrivo) {
     return CpuWindow();
   }
   Sleep(1500);
-  return MeasureIdle([&] {
+  const CpuWindow window = MeasureIdle([&] {
     CpuWindow s;
     s.Process = CpuNs(ombrivo.Process.process, "\\Ombrivo.exe");
     s.Other = CpuNs(calls.process, "\\bench_sleeps_only.exe");
     return s;
   });
+  gCallsProgramPeak = Memory(calls.process).PeakWorkingSetSize;
+  return window;
 }
 
 void BenchIdle(OmbrivoRun& ombrivo, standin::Standin& server, const CpuWindow& floor) {
@@ -469,8 +474,9 @@ void BenchStartAndSize(SIZE_T ombrivo_peak, SIZE_T ombrivo_commit) {
   }
   AddRow("Peak working set (PeakWorkingSetSize), after the fades", Fmt("%.1f MiB", MiB(ombrivo_peak)),
          "empty Win32 program: " + Fmt("%.1f MiB", MiB(empty_peak)) + "; empty window program: " +
-             Fmt("%.1f MiB", MiB(window_peak)),
-         static_cast<double>(ombrivo_peak) / static_cast<double>(window_peak), "< 4 MiB");
+             Fmt("%.1f MiB", MiB(window_peak)) + "; the sleeps-and-calls program (layered window, winmm, three "
+             "threads): " + Fmt("%.1f MiB", MiB(gCallsProgramPeak)) + " (the ratio is against this one)",
+         static_cast<double>(ombrivo_peak) / static_cast<double>(gCallsProgramPeak), "< 4 MiB");
   AddRow("Private bytes (commit charge), connected", Fmt("%.1f MiB", MiB(ombrivo_commit)),
          "empty window program: " + Fmt("%.1f MiB", MiB(window_commit)),
          static_cast<double>(ombrivo_commit) / static_cast<double>(window_commit), "-");
