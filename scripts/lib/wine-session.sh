@@ -37,7 +37,12 @@ wine_session_start() {
       kill -0 "$WINE_SESSION_XVFB" 2>/dev/null || break
       sleep 0.05
     done
-    if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then break; fi
+    # Our own Xvfb must answer: when another session took the same number first, ours has exited and
+    # the display that answers is not ours.
+    if kill -0 "$WINE_SESSION_XVFB" 2>/dev/null && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+      sleep 0.2
+      kill -0 "$WINE_SESSION_XVFB" 2>/dev/null && break
+    fi
     kill "$WINE_SESSION_XVFB" 2>/dev/null; WINE_SESSION_XVFB=
   done
   [[ -n ${WINE_SESSION_XVFB:-} ]] || { echo "wine-session: Xvfb did not start" >&2; return 1; }
