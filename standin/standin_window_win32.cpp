@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "standin/client_areas_win32.h"
 #include "standin/gauge_paint_win32.h"
 #include "standin/standin_channel_win32.h"
 #include "standin/standin_commands.h"
@@ -13,6 +14,7 @@ namespace {
 
 enum : int { kAvionicsBox = 101, kPowerBox = 102, kDimmerSlider = 103, kInfoText = 104, kHelpText = 105 };
 constexpr UINT_PTR kRefreshTimer = 1;
+constexpr UINT_PTR kStaleAreaTimer = 2;
 constexpr UINT kRefreshMs = 250;
 constexpr int kClientWidth = 580, kClientHeight = 372;
 // The gauge keeps its place: scripts and tests lay covers on it through `gauge` and `cover-ini`.
@@ -116,16 +118,10 @@ LRESULT ServeClient(WPARAM wparam) {
   if (!GlobalGetAtomNameA(static_cast<ATOM>(wparam), name, sizeof name)) return 0;
   const uint32_t pid = ClientPidFromName(name);
   if (StandinServer.OnlyPid && pid != StandinServer.OnlyPid) return 0;
-  HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, name);
-  if (!mapping) return 0;
-  uint8_t* area = static_cast<uint8_t*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, kClientAreaSize));
-  LRESULT reply = 0;
+  uint8_t* area = ClientAreaFor(name);
+  if (!area) return 0;
   std::string line;
-  if (area) {
-    reply = ServeBatch(area, kClientAreaSize, pid, &line);
-    UnmapViewOfFile(area);
-  }
-  CloseHandle(mapping);
+  const LRESULT reply = ServeBatch(area, kClientAreaSize, pid, &line);
   if (!line.empty()) AppendLogFile(line);
   return reply;
 }
@@ -192,6 +188,7 @@ LRESULT CALLBACK StandinWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
       State.Window = hwnd;
       CreateControls(hwnd);
       SetTimer(hwnd, kRefreshTimer, kRefreshMs, nullptr);
+      SetTimer(hwnd, kStaleAreaTimer, kStaleAreaCheckMs, nullptr);
       return 0;
     case WM_COMMAND:
       if (HIWORD(wparam) == BN_CLICKED && (LOWORD(wparam) == kAvionicsBox || LOWORD(wparam) == kPowerBox)) {
@@ -210,6 +207,10 @@ LRESULT CALLBACK StandinWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
       }
       break;
     case WM_TIMER:
+      if (wparam == kStaleAreaTimer) {
+        ReleaseStaleClientAreas();
+        return 0;
+      }
       if (wparam == kRefreshTimer) {
         if (++State.Ticks * kRefreshMs >= 1000) {
           State.Ticks = 0;
@@ -233,6 +234,8 @@ LRESULT CALLBACK StandinWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
       return 0;
     case WM_DESTROY:
       KillTimer(hwnd, kRefreshTimer);
+      KillTimer(hwnd, kStaleAreaTimer);
+      ReleaseAllClientAreas();
       RemovePropA(hwnd, kStandinProperty);
       if (State.LogFile != INVALID_HANDLE_VALUE) CloseHandle(State.LogFile);
       State.LogFile = INVALID_HANDLE_VALUE;

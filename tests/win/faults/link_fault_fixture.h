@@ -57,7 +57,9 @@ class LinkFaultTest : public ::testing::Test {
     return LiveLinkNames(ombrivo_.Process.pid, LinkNameBound(GetTickCount64() - started_));
   }
   // While connected exactly one name is alive, the newest: every earlier link was given back whole.
+  // A server keeps a client's area mapped until it sees the atom gone, so allow it a moment.
   void ExpectOnlyCurrentLink() {
+    wintest::WaitUntil([&] { return LiveNames().size() == 1; }, kServerLetGoMs);
     const std::vector<uint32_t> live = LiveNames();
     ASSERT_EQ(live.size(), 1u) << "names alive: " << Join(live);
     EXPECT_GE(live[0], newest_seen_);
@@ -69,6 +71,7 @@ class LinkFaultTest : public ::testing::Test {
   }
   // A server that refuses: an open attempt may be under way, but every older name must be gone.
   void ExpectAtMostAnOpenUnderWay() {
+    wintest::WaitUntil([&] { return LiveNames().size() <= 1; }, kServerLetGoMs);
     const std::vector<uint32_t> live = LiveNames();
     EXPECT_LE(live.size(), 1u) << "names alive: " << Join(live);
   }
@@ -104,6 +107,7 @@ class LinkFaultTest : public ::testing::Test {
   }
 
   static constexpr DWORD kHandleSlack = 2;
+  static constexpr DWORD kServerLetGoMs = 1000;
   OmbrivoRun ombrivo_;
   std::unique_ptr<standin::Standin> standin_;
   ULONGLONG started_ = 0;

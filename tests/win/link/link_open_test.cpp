@@ -48,7 +48,8 @@ TEST_F(LinkOpenTest, OpenHandshakesOnceAndCloseGivesEverythingBack) {
   EXPECT_EQ(FsuipcLink.MappingAtom, 0u);
   EXPECT_EQ(FsuipcLink.Mapping, nullptr);
   EXPECT_FALSE(AtomExists(name));
-  EXPECT_FALSE(MappingExists(name));
+  // The server lets go of our area once it sees the atom gone; then nothing holds the mapping.
+  EXPECT_TRUE(wintest::WaitUntil([&] { return !MappingExists(name); }, 1000));
   LinkClose();
 
   ASSERT_TRUE(LinkOpen(0, &result_)) << result_;
