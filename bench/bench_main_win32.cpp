@@ -19,6 +19,7 @@
 #include "bench_names.h"
 #include "link/fsuipc_link.h"
 #include "ombrivo_run.h"
+#include "process_windows.h"
 #include "standin_driver.h"
 #include "unix_side_win32.h"
 
@@ -95,16 +96,8 @@ HWND WaitWindow(const char* cls, DWORD pid, DWORD budget_ms) {
   HWND found = nullptr;
   wintest::WaitUntil(
       [&] {
-        HWND w = nullptr;
-        while ((w = FindWindowExA(nullptr, w, cls, nullptr)) != nullptr) {
-          DWORD owner = 0;
-          GetWindowThreadProcessId(w, &owner);
-          if (owner == pid) {
-            found = w;
-            return true;
-          }
-        }
-        return false;
+        found = wintest::ProcessWindow(pid, cls);
+        return found != nullptr;
       },
       budget_ms, 1);
   return found;
@@ -530,7 +523,7 @@ void BenchCallCosts() {
   CloseHandle(mapping);
   GlobalDeleteAtom(atom);
   AddRow("One wineserver round trip (GlobalGetAtomNameA)", Fmt("%.1f us", server_call), "-", NAN, "-");
-  AddRow("  the stand-in's work per message: atom name, open, map, unmap, close the client's area",
+  AddRow("  a server that opened the client's area for every message: atom name, open, map, unmap, close",
          Fmt("%.1f us", serve_mapping), "-", NAN, "-");
 
   WNDCLASSA cls = {};

@@ -2,33 +2,9 @@
 
 #include <cstdio>
 
+#include "process_windows.h"
+
 namespace {
-
-struct FindArgs {
-  DWORD pid;
-  const char* cls;
-  bool visible_only;
-  HWND found;
-};
-
-BOOL CALLBACK FindTopLevel(HWND w, LPARAM p) {
-  FindArgs* a = reinterpret_cast<FindArgs*>(p);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(w, &pid);
-  char cls[64] = {};
-  GetClassNameA(w, cls, sizeof cls);
-  if (pid == a->pid && std::string(cls) == a->cls && (!a->visible_only || IsWindowVisible(w))) {
-    a->found = w;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND FindWindowOf(DWORD pid, const char* cls, bool visible_only) {
-  FindArgs a = {pid, cls, visible_only, nullptr};
-  EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&a));
-  return a.found;
-}
 
 }  // namespace
 
@@ -57,7 +33,7 @@ bool CoverProcess::Start() {
   if (!child.Start(wintest::ExeDir() + "Ombrivo.exe", "", dir)) return false;
   return wintest::WaitUntil(
       [this] {
-        window = FindWindowOf(child.pid, "OmbrivoCover", false);
+        window = wintest::ProcessWindow(child.pid, "OmbrivoCover");
         return window != nullptr && IsWindowVisible(window) && (Framed(window) || Frameless(window));
       },
       15000);
@@ -96,7 +72,7 @@ SIZE ClientSizeOf(HWND w) {
 bool Framed(HWND w) { return (Style(w) & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW; }
 bool Frameless(HWND w) { return (Style(w) & WS_OVERLAPPEDWINDOW) == 0; }
 
-HWND OpenMenuOf(DWORD pid) { return FindWindowOf(pid, "#32768", true); }
+HWND OpenMenuOf(DWORD pid) { return wintest::ProcessWindow(pid, "#32768", true); }
 
 void PressMenuKeys(HWND menu, const char* keys) {
   for (const char* k = keys; *k; ++k) {

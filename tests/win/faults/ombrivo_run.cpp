@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ombrivo_version.h"
+#include "process_windows.h"
 
 namespace faults {
 
@@ -15,16 +16,6 @@ const char kCoverClass[] = "OmbrivoCover";
 constexpr DWORD kSettledMs = 400;
 const std::string kConnectedTitle = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC connect\xE9";
 const std::string kNotConnectedTitle = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC Non connect\xE9";
-
-HWND CoverWindowOf(DWORD pid) {
-  HWND w = nullptr;
-  while ((w = FindWindowExA(nullptr, w, kCoverClass, nullptr)) != nullptr) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(w, &owner);
-    if (owner == pid) return w;
-  }
-  return nullptr;
-}
 
 // Wine answers GetProcessHandleCount with 0; its system handle list has an entry per handle.
 typedef LONG(NTAPI* QuerySystemInformation)(ULONG, PVOID, ULONG, PULONG);
@@ -56,19 +47,6 @@ DWORD HandlesFromSystemList(DWORD pid) {
     buffer.resize(buffer.size() * 2);
   }
   return 0;
-}
-
-struct WindowCount {
-  DWORD Pid;
-  int Count;
-};
-
-BOOL CALLBACK CountWindow(HWND w, LPARAM param) {
-  auto* c = reinterpret_cast<WindowCount*>(param);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(w, &owner);
-  c->Count += owner == c->Pid;
-  return TRUE;
 }
 
 std::string LinkName(DWORD pid, uint32_t counter) {
@@ -111,7 +89,7 @@ bool OmbrivoRun::Restart() {
   const DWORD pid = Process.pid;
   return wintest::WaitUntil(
              [&] {
-               Window = CoverWindowOf(pid);
+               Window = wintest::ProcessWindow(pid, kCoverClass);
                return (Window != nullptr && IsWindowVisible(Window)) || !Process.Running();
              },
              20000) &&
@@ -182,9 +160,7 @@ Holdings HoldingsOf(HANDLE process, DWORD pid) {
   if (!GetProcessHandleCount(process, &h.Handles) || h.Handles == 0) h.Handles = HandlesFromSystemList(pid);
   h.GdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
   h.UserObjects = GetGuiResources(process, GR_USEROBJECTS);
-  WindowCount windows{pid, 0};
-  EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&windows));
-  h.TopLevelWindows = windows.Count;
+  h.TopLevelWindows = wintest::ProcessWindowCount(pid);
   PROCESS_MEMORY_COUNTERS_EX memory = {};
   memory.cb = sizeof memory;
   if (GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory)) {

@@ -1,26 +1,8 @@
 #include "ombrivo_process.h"
 
+#include "process_windows.h"
+
 namespace e2e {
-
-namespace {
-
-struct Search {
-  DWORD pid;
-  HWND found;
-};
-
-BOOL CALLBACK FindCover(HWND hwnd, LPARAM lparam) {
-  Search* search = reinterpret_cast<Search*>(lparam);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  char title[64] = {};
-  GetWindowTextA(hwnd, title, sizeof title);
-  if (pid != search->pid || !IsWindowVisible(hwnd) || std::string(title).rfind("Ombrivo ", 0) != 0) return TRUE;
-  search->found = hwnd;
-  return FALSE;
-}
-
-}  // namespace
 
 Ombrivo::~Ombrivo() {
   Process.Kill();
@@ -34,9 +16,7 @@ bool Ombrivo::Start(const std::string& ini) {
   if (!Process.Start(wintest::ExeDir() + "Ombrivo.exe", "", Dir)) return false;
   return wintest::WaitUntil(
       [&] {
-        Search search{Process.pid, nullptr};
-        EnumWindows(FindCover, reinterpret_cast<LPARAM>(&search));
-        Window = search.found;
+        Window = wintest::ProcessWindow(Process.pid, "OmbrivoCover", true);
         return Window != nullptr || !Process.Running();
       },
       20000) && Window != nullptr;

@@ -1,0 +1,26 @@
+#include "process_windows.h"
+
+namespace wintest {
+
+HWND ProcessWindow(DWORD pid, const char* cls, bool visible_only) {
+  HWND w = nullptr;
+  while ((w = FindWindowExA(nullptr, w, cls, nullptr)) != nullptr) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == pid && (!visible_only || IsWindowVisible(w))) return w;
+  }
+  return nullptr;
+}
+
+int ProcessWindowCount(DWORD pid) {
+  int count = 0;
+  HWND w = nullptr;
+  while ((w = FindWindowExA(nullptr, w, nullptr, nullptr)) != nullptr) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    count += owner == pid;
+  }
+  return count;
+}
+
+}  // namespace wintest

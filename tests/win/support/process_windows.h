@@ -1,0 +1,16 @@
+// Finding another process's top-level windows, for the suites and the bench that drive the real
+// programs from outside.
+#pragma once
+
+#include <windows.h>
+
+namespace wintest {
+
+// The first top-level window of class cls (a name, or "#32768" style) that process pid owns;
+// visible_only skips hidden ones. nullptr when there is none.
+HWND ProcessWindow(DWORD pid, const char* cls, bool visible_only = false);
+
+// How many top-level windows of any class process pid owns.
+int ProcessWindowCount(DWORD pid);
+
+}  // namespace wintest
