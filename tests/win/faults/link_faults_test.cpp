@@ -121,6 +121,25 @@ TEST_F(LinkFaultTest, OmbrivoStartedBeforeTheStandin) {
   ExpectCleanExit();
 }
 
+// A client that dies cannot delete its atom; the server must still let go of its shared memory.
+TEST_F(LinkFaultTest, OmbrivoKilledLeavesNoSharedMemoryBehind) {
+  StartStandin(kOn);
+  ExpectFollowing(kOn);
+  const std::vector<uint32_t> live = LiveNames();
+  ASSERT_EQ(live.size(), 1u);
+  char name[64];
+  wsprintfA(name, "FsasmLib:IPC:%X:%X", static_cast<unsigned>(ombrivo_.Process.pid), live[0]);
+  ombrivo_.Process.Kill();
+  const auto mapping_alive = [&] {
+    HANDLE m = OpenFileMappingA(FILE_MAP_READ, FALSE, name);
+    if (m) CloseHandle(m);
+    return m != nullptr;
+  };
+  EXPECT_TRUE(wintest::WaitUntil([&] { return !mapping_alive(); }, 6000)) << name;
+  // The atom outlives its process; take it away so that nothing later trips over it.
+  if (ATOM atom = GlobalFindAtomA(name)) GlobalDeleteAtom(atom);
+}
+
 // OMBRIVO_RESTARTS sets the count (5 by default; scripts/long runs 100).
 TEST_F(LinkFaultTest, StandinRestartedAgainAndAgain) {
   int restarts = 5;
