@@ -4,19 +4,9 @@
 
 #include <cstdlib>
 
-namespace {
+#include "win_test_support.h"
 
-bool ReadWhole(const std::string& path, std::string& bytes) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bytes.clear();
-  char chunk[4096];
-  DWORD got = 0;
-  while (ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0) bytes.append(chunk, got);
-  CloseHandle(file);
-  return true;
-}
+namespace {
 
 // Names of the entries of a folder that are all digits.
 std::vector<unsigned> NumberedEntries(const std::string& folder) {
@@ -47,7 +37,7 @@ std::vector<unsigned> SessionUnixPids(const std::string& what) {
   const std::string mark = std::string("WINEPREFIX=") + prefix + std::string(1, '\0');
   for (unsigned pid : NumberedEntries("Z:\\proc")) {
     std::string environment, cmdline;
-    if (!ReadWhole(ProcPath(pid) + "\\environ", environment) || !ReadWhole(ProcPath(pid) + "\\cmdline", cmdline)) continue;
+    if (!wintest::ReadFileBytes(ProcPath(pid) + "\\environ", environment) || !wintest::ReadFileBytes(ProcPath(pid) + "\\cmdline", cmdline)) continue;
     environment.insert(environment.begin(), '\0');
     if (environment.find(std::string(1, '\0') + mark) == std::string::npos) continue;
     if (cmdline.find(what) != std::string::npos) pids.push_back(pid);
@@ -60,7 +50,7 @@ long long UnixCpuNs(unsigned pid) {
   bool any = false;
   for (unsigned tid : NumberedEntries(ProcPath(pid) + "\\task")) {
     std::string stat;
-    if (!ReadWhole(ProcPath(pid) + "\\task\\" + std::to_string(tid) + "\\schedstat", stat)) continue;
+    if (!wintest::ReadFileBytes(ProcPath(pid) + "\\task\\" + std::to_string(tid) + "\\schedstat", stat)) continue;
     total += std::strtoll(stat.c_str(), nullptr, 10);
     any = true;
   }
