@@ -37,7 +37,9 @@ std::vector<unsigned> SessionUnixPids(const std::string& what) {
   const std::string mark = std::string("WINEPREFIX=") + prefix + std::string(1, '\0');
   for (unsigned pid : NumberedEntries("Z:\\proc")) {
     std::string environment, cmdline;
-    if (!wintest::ReadFileBytes(ProcPath(pid) + "\\environ", environment) || !wintest::ReadFileBytes(ProcPath(pid) + "\\cmdline", cmdline)) continue;
+    if (!wintest::ReadFileBytes(ProcPath(pid) + "\\environ", environment) ||
+        !wintest::ReadFileBytes(ProcPath(pid) + "\\cmdline", cmdline))
+      continue;
     environment.insert(environment.begin(), '\0');
     if (environment.find(std::string(1, '\0') + mark) == std::string::npos) continue;
     if (cmdline.find(what) != std::string::npos) pids.push_back(pid);

@@ -4,10 +4,6 @@
 
 #include "process_windows.h"
 
-namespace {
-
-}  // namespace
-
 std::string IniText(const IniValues& v) {
   char text[512];
   std::snprintf(text, sizeof text,

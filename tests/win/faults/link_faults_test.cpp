@@ -127,17 +127,16 @@ TEST_F(LinkFaultTest, OmbrivoKilledLeavesNoSharedMemoryBehind) {
   ExpectFollowing(kOn);
   const std::vector<uint32_t> live = LiveNames();
   ASSERT_EQ(live.size(), 1u);
-  char name[64];
-  wsprintfA(name, "FsasmLib:IPC:%X:%X", static_cast<unsigned>(ombrivo_.Process.pid), live[0]);
+  const std::string name = LinkName(ombrivo_.Process.pid, live[0]);
   ombrivo_.Process.Kill();
   const auto mapping_alive = [&] {
-    HANDLE m = OpenFileMappingA(FILE_MAP_READ, FALSE, name);
+    HANDLE m = OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str());
     if (m) CloseHandle(m);
     return m != nullptr;
   };
   EXPECT_TRUE(wintest::WaitUntil([&] { return !mapping_alive(); }, 6000)) << name;
   // The atom outlives its process; take it away so that nothing later trips over it.
-  if (ATOM atom = GlobalFindAtomA(name)) GlobalDeleteAtom(atom);
+  if (ATOM atom = GlobalFindAtomA(name.c_str())) GlobalDeleteAtom(atom);
 }
 
 // OMBRIVO_RESTARTS sets the count (5 by default; scripts/long runs 100).

@@ -97,9 +97,7 @@ TEST_F(LinkFaultTest, HungServerHoldsTheLinkButNeverTheWindow) {
   EXPECT_TRUE(wintest::WaitUntil(
       [&] {
         for (uint32_t n = 1; n <= bound; ++n) {
-          char name[260];
-          wsprintfA(name, "FsasmLib:IPC:%X:%X", static_cast<unsigned>(pid), static_cast<unsigned>(n));
-          if (HANDLE m = OpenFileMappingA(FILE_MAP_READ, FALSE, name)) {
+          if (HANDLE m = OpenFileMappingA(FILE_MAP_READ, FALSE, LinkName(pid, n).c_str())) {
             CloseHandle(m);
             return false;
           }

@@ -49,12 +49,6 @@ DWORD HandlesFromSystemList(DWORD pid) {
   return 0;
 }
 
-std::string LinkName(DWORD pid, uint32_t counter) {
-  char name[260];
-  wsprintfA(name, "FsasmLib:IPC:%X:%X", static_cast<unsigned>(pid), static_cast<unsigned>(counter));
-  return name;
-}
-
 }  // namespace
 
 std::string IniText(int x, int y, int width, int height, uint32_t dimmer_offset, int timer_on, int timer_off,
@@ -170,6 +164,12 @@ Holdings HoldingsOf(HANDLE process, DWORD pid) {
     h.PrivateBytes = memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage;
   }
   return h;
+}
+
+std::string LinkName(DWORD pid, uint32_t counter) {
+  char name[260];
+  wsprintfA(name, "FsasmLib:IPC:%X:%X", static_cast<unsigned>(pid), static_cast<unsigned>(counter));
+  return name;
 }
 
 std::vector<uint32_t> LiveLinkNames(DWORD pid, uint32_t upto) {

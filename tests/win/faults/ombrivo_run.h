@@ -69,6 +69,8 @@ inline unsigned long long KiB(SIZE_T bytes) { return bytes / 1024; }
 // Whether the GDI and USER counts mean anything: Wine answers 0 for every process, even one with a window.
 inline bool GuiCountsMeaningful(const Holdings& h) { return h.UserObjects != 0 || h.GdiObjects != 0; }
 
+// The shared-memory name of a process's link number counter: "FsasmLib:IPC:<pid hex>:<counter hex>".
+std::string LinkName(DWORD pid, uint32_t counter);
 // Counters n in 1..upto for which "FsasmLib:IPC:<pid hex>:<n hex>" still names a global atom or
 // a file mapping.
 std::vector<uint32_t> LiveLinkNames(DWORD pid, uint32_t upto);
