@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "bench_names.h"
-#include "link/fsuipc_link.h"
+#include "link/link_open.h"
+#include "link/link_process.h"
+#include "link/request_area.h"
 #include "ombrivo_run.h"
 #include "process_windows.h"
 #include "standin_driver.h"

@@ -1,5 +1,10 @@
-#include "app/event_layer.h"
+#include "app/handle_event.h"
+
+#include "cover/cover_events.h"
+#include "cover/cover_menu.h"
 #include "cover/cover_window.h"
+
+uint8_t QuitRequested = 0;
 
 int HandleEvent(int32_t code) {
   switch (code) {

@@ -1,9 +1,11 @@
+#include "app/main_loop.h"
+
 #include <cstdint>
 
-#include "app/event_layer.h"
+#include "app/handle_event.h"
 #include "app/link_threads.h"
-#include "app/program.h"
 #include "common/precise_sleep.h"
+#include "cover/cover_events.h"
 #include "cover/cover_state.h"
 #include "cover/cover_window.h"
 #include "link/sim_snapshot.h"

@@ -1,6 +1,7 @@
 // Program entry of Ombrivo.exe: start-up, the main loop, the exit path. Takes no arguments.
 #include <windows.h>
 
+#include "app/main_loop.h"
 #include "app/program.h"
 #include "link/link_workers_win32.h"
 

@@ -1,22 +1,24 @@
 #include "app/program.h"
 
 #include "app/link_threads.h"
+#include "app/size_correction.h"
+#include "cover/cover_menu.h"
 #include "cover/cover_state.h"
 #include "cover/cover_window.h"
+#include "link/poll_offsets.h"
 #include "settings/settings.h"
 
 bool StartUp() {
   // Defaults first: LoadSettings leaves every field alone when there is no file.
   SetDefaultSettings();
   LoadSettings();
-  // The workers read the offsets without a lock, so they are numbers before any worker starts.
   ParseSettingsOffsets();
   if (!OpenCover()) return false;
   SetCoverAlpha(255);
   ShowCover();
   SetCoverTopmost();
   BuildCoverMenu();
-  StartLinkWorkers();
+  StartLinkWorkers(MakePollOffsets(Settings.OffsetValue, Settings.OffsetDimmerValue));
   // So that the first pass that finds any other pair of bytes runs the transition rule.
   CoverState.PrevAvionics = 255;
   CoverState.PrevPower = 255;

@@ -1,16 +1,10 @@
-#include <cstdint>
+#include "app/size_correction.h"
 
-#include "app/program.h"
+#include "common/low_bits.h"
 #include "settings/settings.h"
-
-namespace {
-
-int16_t Wrap16(int value) { return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)); }
-
-}  // namespace
 
 void CorrectBorderlessSize() {
   if (Settings.Border != 0) return;
-  Settings.TailleWindowX = Wrap16(Settings.TailleWindowX - 8);
-  Settings.TailleWindowY = Wrap16(Settings.TailleWindowY - 34);
+  Settings.TailleWindowX = Low16(Settings.TailleWindowX - 8);
+  Settings.TailleWindowY = Low16(Settings.TailleWindowY - 34);
 }

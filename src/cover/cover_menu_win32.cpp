@@ -1,7 +1,9 @@
 // The cover's right-click popup menu: switch the frame, or quit. Never attached as a menu bar.
+#include "cover/cover_menu.h"
+
 #include <windows.h>
 
-#include "app/event_layer.h"
+#include "cover/cover_menu_win32.h"
 #include "cover/cover_window.h"
 #include "cover/cover_window_win32.h"
 

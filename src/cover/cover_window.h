@@ -1,6 +1,6 @@
 // The cover window's operations, as the rest of the program sees them: plain types only.
-// The Win32 layer (cover_window_win32.cpp, cover_menu_win32.cpp) implements them; every
-// operation does nothing while no window exists.
+// The Win32 layer (cover_window_win32.cpp) implements them; every operation does nothing while no
+// window exists. The menu is in cover_menu.h.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,6 @@ void SetCoverTitle(bool connected);
 void SetCoverFrame(bool framed);
 // Menu item "Sans Bordure": switches the frame and writes Settings.Border (1 framed, 0 borderless).
 void ToggleCoverFrame();
-void BuildCoverMenu();
-// Tracks the popup menu at the cursor; returns once the menu has closed.
-void ShowCoverMenu();
 // Outer top-left corner into PosWindowX/Y; client size into TailleWindowX/Y (low 16 bits).
 void RecordCoverPosition();
 void RecordCoverSize();

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "app/event_layer.h"
+#include "common/low_bits.h"
+#include "cover/cover_events.h"
 #include "cover/cover_window.h"
 #include "ombrivo_version.h"
 #include "settings/settings.h"
@@ -19,8 +20,6 @@ constexpr const char kTitleConnected[] = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSU
 constexpr const char kTitleNotConnected[] = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC Non connect\xE9";
 
 HBRUSH gBlackBrush = nullptr;
-
-int16_t Low16(LONG value) { return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)); }
 
 LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {

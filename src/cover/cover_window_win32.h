@@ -6,8 +6,6 @@
 
 // One window per process; null before OpenCover and after CloseCover.
 extern HWND CoverWindow;
-// The right-click popup menu; null until BuildCoverMenu, never destroyed.
-extern HMENU CoverMenu;
 
 // Window class registered by OpenCover for the cover alone.
 inline constexpr const char* kCoverClassName = "OmbrivoCover";

@@ -1,12 +1,9 @@
-// The FSUIPC client's process-wide state and its operations. One link per process, no object:
-// callers hold LinkMutex around every operation (see link_workers_win32.h).
+// The FSUIPC client's process-wide state. One link per process, no object: callers hold LinkMutex
+// around every operation on it (see link_workers_win32.h). The operations are in request_area.h
+// (queueing reads and writes), link_process.h (sending a batch) and link_open.h (open and close).
 #pragma once
 
-#include <atomic>
-#include <cstddef>
 #include <cstdint>
-
-#include "link/link_result.h"
 
 // Handles are kept as plain pointers so this header stays free of <windows.h>.
 struct FsuipcLinkRecord {
@@ -26,19 +23,3 @@ extern FsuipcLinkRecord FsuipcLink;
 extern uint32_t OpenCounter;
 // Announced to the server in the first handshake exchange (its two low-order bytes).
 extern const uint32_t ClientVersion;
-
-// Queue a read of size bytes at FSUIPC offset; the answer is stored at destination by the next
-// successful LinkProcess. destination may be null. The atomic form stores size atomic bytes one by
-// one, for destinations that other threads read without the lock.
-bool LinkRead(uint32_t offset, uint32_t size, void* destination, LinkResult* result);
-bool LinkRead(uint32_t offset, uint32_t size, std::atomic<uint8_t>* destination, LinkResult* result);
-bool LinkRead(uint32_t offset, uint32_t size, std::nullptr_t destination, LinkResult* result);
-// Queue a write of a copy of the size bytes at source.
-bool LinkWrite(uint32_t offset, uint32_t size, const void* source, LinkResult* result);
-// Send the queued batch to the server and hand out the answers. The queue is empty afterwards.
-bool LinkProcess(LinkResult* result);
-
-// Find the server, create the request area and run the version handshake. requested_version 0 accepts any simulator.
-bool LinkOpen(uint32_t requested_version, LinkResult* result);
-// Give back everything LinkOpen took; harmless on a closed or half-open link.
-void LinkClose();

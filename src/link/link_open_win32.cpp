@@ -1,7 +1,11 @@
 // Opening the link (server window, message, named shared memory, version handshake) and closing it.
+#include "link/link_open.h"
+
 #include <windows.h>
 
 #include "link/fsuipc_link.h"
+#include "link/link_process.h"
+#include "link/request_area.h"
 
 namespace {
 constexpr uint32_t kServerVersionOffset = 0x3304;
@@ -11,7 +15,6 @@ constexpr uint32_t kLowestServerVersion = 0x19980005;
 constexpr uint32_t kSimulatorTag = 0xFADE;
 constexpr int kHandshakeExchanges = 5;
 constexpr DWORD kHandshakePauseMs = 100;
-constexpr DWORD kAreaSize = 0x8000;
 
 bool Fail(LinkResult code, LinkResult* result) {
   *result = code;
@@ -54,7 +57,7 @@ bool LinkOpen(uint32_t requested_version, LinkResult* result) {
   if (FsuipcLink.MappingAtom == 0) return Fail(LinkNoAtom, result);
 
   SetLastError(0);
-  HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kAreaSize, name);
+  HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kRequestAreaSize, name);
   const DWORD mapping_error = GetLastError();
   FsuipcLink.Mapping = mapping;  // an existing object's handle too, so that LinkClose closes it
   if (!mapping || mapping_error == ERROR_ALREADY_EXISTS) return Fail(LinkNoMapping, result);

@@ -1,4 +1,6 @@
 // Sending one batch to the server window and handing out the answers.
+#include "link/link_process.h"
+
 #include <windows.h>
 
 #include "link/fsuipc_link.h"

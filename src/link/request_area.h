@@ -5,7 +5,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+
+#include "link/link_result.h"
 
 // Size of the shared memory and the part of it that records may use (the terminator fits behind).
 inline constexpr uint32_t kRequestAreaSize = 0x8000;
@@ -17,6 +20,15 @@ inline constexpr uint32_t kReadIdentifier = 1;
 inline constexpr uint32_t kWriteIdentifier = 2;
 inline constexpr uint32_t kReadHeaderSize = 16;
 inline constexpr uint32_t kWriteHeaderSize = 12;
+
+// Queue a read of size bytes at FSUIPC offset; the answer is stored at destination by the next
+// successful LinkProcess. destination may be null. The atomic form stores size atomic bytes one by
+// one, for destinations that other threads read without the lock.
+bool LinkRead(uint32_t offset, uint32_t size, void* destination, LinkResult* result);
+bool LinkRead(uint32_t offset, uint32_t size, std::atomic<uint8_t>* destination, LinkResult* result);
+bool LinkRead(uint32_t offset, uint32_t size, std::nullptr_t destination, LinkResult* result);
+// Queue a write of a copy of the size bytes at source.
+bool LinkWrite(uint32_t offset, uint32_t size, const void* source, LinkResult* result);
 
 // True when a request of size bytes may be queued behind used bytes (computed without wrap-around).
 bool RequestFits(uint32_t used, uint32_t size);

@@ -22,6 +22,20 @@ struct SettingsRecord {
 
 extern SettingsRecord Settings;
 
+// The defaults of the persisted fields, in one place: SetDefaultSettings puts them in the record and
+// LoadSettings passes them as the fall-back of each key.
+namespace SettingsDefault {
+inline constexpr int16_t PosWindowX = 0;
+inline constexpr int16_t PosWindowY = 0;
+inline constexpr int16_t TailleWindowX = 290;
+inline constexpr int16_t TailleWindowY = 290;
+inline constexpr const char* Offset = "$9000";
+inline constexpr uint8_t TimerOn = 3;
+inline constexpr uint8_t TimerOff = 1;
+inline constexpr uint8_t Border = 1;
+inline constexpr const char* OffsetDimmer = "$0000";
+}  // namespace SettingsDefault
+
 // The settings file, relative to the process's current directory.
 inline constexpr const char* kSettingsFileName = "Ombrivo.ini";
 

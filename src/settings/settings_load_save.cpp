@@ -1,4 +1,5 @@
 // Moves the nine persisted fields of Settings to and from "Ombrivo.ini" in the current folder.
+#include "common/low_bits.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
 
@@ -6,8 +7,6 @@ namespace {
 
 const char kGroup[] = "system";
 
-int16_t Low16(int32_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
-uint8_t Low8(int32_t value) { return static_cast<uint8_t>(value); }
 // Step times above 255 ms keep the slowest step rather than wrapping to a fast one.
 uint8_t StepTime(int32_t value) { return value > 255 ? 255 : Low8(value); }
 
@@ -16,15 +15,15 @@ uint8_t StepTime(int32_t value) { return value > 255 ? 255 : Low8(value); }
 void LoadSettings() {
   if (!IniOpen(kSettingsFileName)) return;
   IniSelectGroup(kGroup);
-  Settings.PosWindowX = Low16(IniReadInteger("PosWindowX", 0));
-  Settings.PosWindowY = Low16(IniReadInteger("PosWindowY", 0));
-  Settings.TailleWindowX = Low16(IniReadInteger("TailleWindowX", 290));
-  Settings.TailleWindowY = Low16(IniReadInteger("TailleWindowY", 290));
-  Settings.TimerOn = StepTime(IniReadInteger("TimerOn", 3));
-  Settings.TimerOff = StepTime(IniReadInteger("TimerOff", 1));
-  Settings.Offset = IniReadString("Offset", "$9000");
-  Settings.Border = Low8(IniReadInteger("Border", 1));
-  Settings.OffsetDimmer = IniReadString("OffsetDimmer", "$0000");
+  Settings.PosWindowX = Low16(IniReadInteger("PosWindowX", SettingsDefault::PosWindowX));
+  Settings.PosWindowY = Low16(IniReadInteger("PosWindowY", SettingsDefault::PosWindowY));
+  Settings.TailleWindowX = Low16(IniReadInteger("TailleWindowX", SettingsDefault::TailleWindowX));
+  Settings.TailleWindowY = Low16(IniReadInteger("TailleWindowY", SettingsDefault::TailleWindowY));
+  Settings.TimerOn = StepTime(IniReadInteger("TimerOn", SettingsDefault::TimerOn));
+  Settings.TimerOff = StepTime(IniReadInteger("TimerOff", SettingsDefault::TimerOff));
+  Settings.Offset = IniReadString("Offset", SettingsDefault::Offset);
+  Settings.Border = Low8(IniReadInteger("Border", SettingsDefault::Border));
+  Settings.OffsetDimmer = IniReadString("OffsetDimmer", SettingsDefault::OffsetDimmer);
   IniClose();
 }
 

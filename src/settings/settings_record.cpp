@@ -3,15 +3,15 @@
 SettingsRecord Settings;
 
 void SetDefaultSettings() {
-  Settings.PosWindowX = 0;
-  Settings.PosWindowY = 0;
-  Settings.TailleWindowX = 290;
-  Settings.TailleWindowY = 290;
-  Settings.Offset = "$9000";
-  Settings.TimerOn = 3;
-  Settings.TimerOff = 1;
-  Settings.Border = 1;
-  Settings.OffsetDimmer = "$0000";
+  Settings.PosWindowX = SettingsDefault::PosWindowX;
+  Settings.PosWindowY = SettingsDefault::PosWindowY;
+  Settings.TailleWindowX = SettingsDefault::TailleWindowX;
+  Settings.TailleWindowY = SettingsDefault::TailleWindowY;
+  Settings.Offset = SettingsDefault::Offset;
+  Settings.TimerOn = SettingsDefault::TimerOn;
+  Settings.TimerOff = SettingsDefault::TimerOff;
+  Settings.Border = SettingsDefault::Border;
+  Settings.OffsetDimmer = SettingsDefault::OffsetDimmer;
   ParseSettingsOffsets();
 }
 

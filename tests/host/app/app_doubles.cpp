@@ -1,10 +1,11 @@
 #include "app_doubles.h"
 
 #include "app/link_threads.h"
-#include "app/message_pump.h"
 #include "common/precise_sleep.h"
+#include "cover/cover_menu.h"
 #include "cover/cover_state.h"
 #include "cover/cover_window.h"
+#include "cover/message_pump.h"
 
 AppCalls Calls;
 

@@ -4,9 +4,11 @@
 
 #include <vector>
 
-#include "app/event_layer.h"
-#include "app/program.h"
+#include "app/handle_event.h"
+#include "app/size_correction.h"
 #include "app_doubles.h"
+#include "cover/cover_events.h"
+#include "cover/cover_menu.h"
 #include "settings/settings.h"
 
 namespace {

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/event_layer.h"
-#include "app/program.h"
+#include "app/handle_event.h"
+#include "app/main_loop.h"
 #include "app_doubles.h"
+#include "cover/cover_events.h"
+#include "cover/cover_menu.h"
 #include "link/sim_snapshot.h"
 #include "settings/settings.h"
 

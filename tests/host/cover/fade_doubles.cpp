@@ -1,7 +1,7 @@
 #include "fade_doubles.h"
 
-#include "app/event_layer.h"
 #include "common/precise_sleep.h"
+#include "cover/cover_events.h"
 #include "cover/cover_window.h"
 
 FadeCalls Calls;

@@ -6,8 +6,10 @@
 
 #include <string>
 
-#include "app/event_layer.h"
-#include "app/program.h"
+#include "app/handle_event.h"
+#include "app/main_loop.h"
+#include "cover/cover_events.h"
+#include "cover/cover_menu.h"
 #include "cover/cover_state.h"
 #include "cover/cover_window.h"
 #include "cover/cover_window_win32.h"

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/event_layer.h"
+#include "app/handle_event.h"
+#include "cover/cover_events.h"
+#include "cover/cover_menu.h"
+#include "cover/cover_menu_win32.h"
 #include "cover/cover_window.h"
 #include "cover/cover_window_win32.h"
 #include "settings/settings.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/event_layer.h"
+#include "cover/cover_events.h"
 #include "cover/cover_window.h"
 #include "cover/cover_window_win32.h"
 #include "settings/settings.h"

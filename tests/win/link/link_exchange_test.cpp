@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "link/fsuipc_link.h"
+#include "link/link_open.h"
+#include "link/link_process.h"
 #include "link/request_area.h"
 #include "link_test_support.h"
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "link/fsuipc_link.h"
+#include "link/link_open.h"
 #include "standin_driver.h"
 
 inline std::string MappingName(uint32_t counter) {

@@ -7,7 +7,6 @@
 #include "link/link_workers_win32.h"
 #include "link/sim_snapshot.h"
 #include "link_test_support.h"
-#include "settings/settings.h"
 
 namespace {
 
@@ -30,9 +29,6 @@ class WorkersTest : public ::testing::Test {
     static bool started_in_this_process = false;
     if (started_in_this_process) GTEST_SKIP() << "the workers of an earlier test still run; run one test per process";
     started_in_this_process = true;
-    SetDefaultSettings();
-    Settings.OffsetValue = 0x9000;
-    Settings.OffsetDimmerValue = 0;
   }
 
   // Starts both workers the way the program does: ConnectWorker at once, PollWorker once connected.
@@ -40,7 +36,10 @@ class WorkersTest : public ::testing::Test {
     CreateLinkMutex();
     ASSERT_NE(CreateThread(nullptr, 4096, ConnectWorker, nullptr, 0, nullptr), nullptr);
     ASSERT_TRUE(WaitConnected(1));
-    ASSERT_NE(CreateThread(nullptr, 4096, PollWorker, nullptr, 0, nullptr), nullptr);
+    // PollWorker reads its argument when it starts; a static outlives any test.
+    static PollOffsets offsets;
+    offsets = MakePollOffsets(power_offset_, dimmer_offset_);
+    ASSERT_NE(CreateThread(nullptr, 4096, PollWorker, &offsets, 0, nullptr), nullptr);
   }
   static bool WaitConnected(uint8_t value) {
     return wintest::WaitUntil([&] { return SimSnapshot.Connected.load() == value; }, 20000);
@@ -59,10 +58,13 @@ class WorkersTest : public ::testing::Test {
   }
 
   standin::Standin standin_;
+  // The offsets as the settings give them, signed 64-bit.
+  int64_t power_offset_ = 0x9000;
+  int64_t dimmer_offset_ = 0;
 };
 
 TEST_F(WorkersTest, PollSendsThreeReadsAndTheAnswersLandInTheSnapshot) {
-  Settings.OffsetDimmerValue = 0x1234;
+  dimmer_offset_ = 0x1234;
   ASSERT_TRUE(standin_.Start(standin::ServeOnlyMe() + " --dimmer-offset 0x1234"));
   StartWorkers();
   standin_.Send("avionics 1");
@@ -94,8 +96,8 @@ TEST_F(WorkersTest, WithoutDimmerOffsetTwoReadsAndTheDimmerIs255) {
 }
 
 TEST_F(WorkersTest, OnlyTheLow32BitsOfTheOffsetsAreSent) {
-  Settings.OffsetValue = 0x100009000ll;
-  Settings.OffsetDimmerValue = 0x100000000ll;  // non-zero, low half 0: a read at offset 0
+  power_offset_ = 0x100009000ll;
+  dimmer_offset_ = 0x100000000ll;  // non-zero, low half 0: a read at offset 0
   ASSERT_TRUE(standin_.Start(standin::ServeOnlyMe() + " --power 4 --set 0 33"));
   StartWorkers();
   ASSERT_TRUE(WaitBytes(0, 4, 33));

@@ -2,7 +2,6 @@
 # For suites that start the stand-in: clients find the server by its window class, so no two of
 # these may run at once. They share the ctest lock "fsuipc_server" (any other test that starts a
 # stand-in, or that needs no FSUIPC server to be around, should take it too).
-include_guard(GLOBAL)
 function(ombrivo_add_server_gtest name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)

@@ -2,7 +2,9 @@
 // codes, vanishing, and the batch log file written for a real client.
 #include <gtest/gtest.h>
 
-#include "link/fsuipc_link.h"
+#include "link/link_open.h"
+#include "link/link_process.h"
+#include "link/request_area.h"
 #include "standin_driver.h"
 #include "win_test_support.h"
 

@@ -1,10 +1,8 @@
 #include <cstdint>
 #include <deque>
 
-#include "app/event_layer.h"
-#include "app/message_pump.h"
-
-uint8_t QuitRequested = 0;
+#include "cover/cover_events.h"
+#include "cover/message_pump.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The cover window's event layer: the queue its window procedure fills, the non-blocking fetch
-// the main loop and the fades use, and the handler of one event per main-loop pass.
+// The cover window's events: the queue its window procedure fills, the menu command it records, and
+// the non-blocking fetch that the main loop and the fades use. What an event makes the program do is
+// the application's (app/handle_event.h).
 #pragma once
 
 #include <cstdint>
@@ -12,13 +13,6 @@ constexpr int32_t EventResized = 5;        // WM_SIZE, not when minimised
 constexpr int32_t EventCloseRequest = 16;  // WM_CLOSE
 constexpr int32_t EventRightButton = 516;  // WM_RBUTTONDOWN in the client area
 constexpr int32_t EventMenu = 13101;       // a menu command; its item id is MenuCommandId()
-
-// Menu item ids of the cover's popup menu.
-constexpr uint16_t MenuItemBorderless = 1;  // "Sans Bordure"
-constexpr uint16_t MenuItemQuit = 2;        // "Quitter"
-
-// Set by "Quitter"; ends the main loop at the end of the pass.
-extern uint8_t QuitRequested;
 
 // Adds code to the queue, unless the newest entry still waiting holds the same code: a burst
 // of moves leaves one entry, and the handler reads the window when it takes it.
@@ -36,6 +30,3 @@ uint16_t MenuCommandId();
 // One event, or EventNone when nothing is pending; never waits. Queued events go before
 // waiting messages; at most one message is taken and dispatched.
 int32_t FetchWindowEvent();
-
-// Handles one fetched event; returns 1 to go on, 0 to stop (a close request).
-int HandleEvent(int32_t code);

@@ -1,4 +1,4 @@
-// The thread's message queue, seen from the event layer (Win32 layer: message_pump_win32.cpp).
+// The thread's message queue, seen from the cover's event fetch (Win32 layer: message_pump_win32.cpp).
 #pragma once
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "app/event_layer.h"
 #include "common/precise_sleep.h"
+#include "cover/cover_events.h"
 #include "cover/cover_window.h"
 #include "link/sim_snapshot.h"
 #include "settings/settings.h"
