@@ -20,14 +20,14 @@
 #include "link/link_open.h"
 #include "link/link_process.h"
 #include "link/request_area.h"
-#include "ombrivo_run.h"
+#include "ombrivo_process.h"
 #include "process_windows.h"
 #include "standin_driver.h"
 #include "unix_side_win32.h"
 
 namespace {
 
-using faults::OmbrivoRun;
+using wintest::OmbrivoProcess;
 
 // Ombrivo's dimmer offset. The stand-in is not told about it, so a dimmer change does not make it
 // repaint its gauge, which would hold up its answer to the next poll and measure the stand-in.
@@ -253,7 +253,7 @@ CpuWindow MeasureSleepsOnly() {
 
 // Ombrivo side by side with a program that makes the same waits and the same calls as its idle
 // passes and polls, against peers that answer at once: the same window of time, the same load.
-CpuWindow MeasureBesideCalls(OmbrivoRun& ombrivo) {
+CpuWindow MeasureBesideCalls(OmbrivoProcess& ombrivo) {
   wintest::ChildProcess echo, calls;
   if (!echo.Start(Exe("bench_echo_window.exe"), "", "") || !WaitWindow(kEchoClassName, echo.pid, 20000) ||
       !calls.Start(Exe("bench_sleeps_only.exe"), "--calls", "")) {
@@ -271,7 +271,7 @@ CpuWindow MeasureBesideCalls(OmbrivoRun& ombrivo) {
   return window;
 }
 
-void BenchIdle(OmbrivoRun& ombrivo, standin::Standin& server, const CpuWindow& floor) {
+void BenchIdle(OmbrivoProcess& ombrivo, standin::Standin& server, const CpuWindow& floor) {
   const CpuWindow idle = MeasureIdle([&] {
     CpuWindow s;
     s.Process = CpuNs(ombrivo.Process.process, "\\Ombrivo.exe");
@@ -309,7 +309,7 @@ int AlphaOf(HWND window) {
   return alpha;
 }
 
-void BenchLatency(OmbrivoRun& ombrivo, standin::Standin& server) {
+void BenchLatency(OmbrivoProcess& ombrivo, standin::Standin& server) {
   server.Send("avionics 1");
   server.Send("power 1");
   const std::string set_dimmer = "set " + std::to_string(kDimmerOffset) + " ";
@@ -400,9 +400,9 @@ void BenchFades(standin::Standin& server, SIZE_T* peak_working_set) {
   server.Send("avionics 0");
   server.Send("power 1");
   for (const Config& c : configs) {
-    OmbrivoRun ombrivo;
+    OmbrivoProcess ombrivo;
     // No dimmer offset: the dimmer counts as 255, so each fade makes 256 steps.
-    if (!ombrivo.Start(faults::IniText(300, 200, 200, 150, 0, c.On, c.Off)) || !ombrivo.WaitConnected(true) ||
+    if (!ombrivo.Start(wintest::IniText(300, 200, 200, 150, 0, c.On, c.Off)) || !ombrivo.WaitConnected(true) ||
         ombrivo.WaitSteadyAlpha(300, 10000) != 255) {
       gNotes.push_back(std::string("fades: Ombrivo did not come up for ") + c.Name);
       continue;
@@ -596,8 +596,8 @@ int main(int argc, char** argv) {
       gNotes.push_back("the stand-in did not start");
     } else {
       {
-        OmbrivoRun ombrivo;
-        if (ombrivo.Start(faults::IniText(300, 200, 200, 150, kDimmerOffset)) && ombrivo.WaitConnected(true)) {
+        OmbrivoProcess ombrivo;
+        if (ombrivo.Start(wintest::IniText(300, 200, 200, 150, kDimmerOffset)) && ombrivo.WaitConnected(true)) {
           Sleep(2000);
           BenchIdle(ombrivo, server, floor);
           BenchLatency(ombrivo, server);

@@ -2,9 +2,11 @@
 // switch, moves and resizes, the menu by keyboard, and the settings file it leaves at exit.
 #include <gtest/gtest.h>
 
-#include "cover_process.h"
+#include "ombrivo_process.h"
 
 namespace {
+
+using namespace wintest;
 
 constexpr DWORD kCreateStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 
@@ -19,21 +21,21 @@ bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-void CloseAndExpectExit0(CoverProcess& p) {
+void CloseAndExpectExit0(OmbrivoProcess& p) {
   // A posted close fetched by the same PeekMessage that delivers pending sent messages (the moves and
   // resizes made from here) ends the loop before their events are handled. Ombrivo only peeks once its
   // event queue is empty, so two sent no-ops in a row mean every earlier event has been handled.
   for (int i = 0; i < 2; ++i) {
     DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(p.window, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
+    SendMessageTimeoutA(p.Window, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
   }
-  PostMessageA(p.window, WM_CLOSE, 0, 0);
+  PostMessageA(p.Window, WM_CLOSE, 0, 0);
   DWORD code = 1234;
   ASSERT_TRUE(p.WaitExit(&code));
   EXPECT_EQ(code, 0u);
 }
 
-void ExpectIni(const CoverProcess& p, const IniValues& v) {
+void ExpectIni(const OmbrivoProcess& p, const IniValues& v) {
   std::string bytes;
   ASSERT_TRUE(p.ReadIni(bytes));
   EXPECT_EQ(bytes, IniText(v));
@@ -44,25 +46,25 @@ void ExpectIni(const CoverProcess& p, const IniValues& v) {
 // (start-up's frame step, a frame toggle) can cancel a menu that has just opened; like a user,
 // try again once the menu has gone without effect.
 template <class Done>
-bool ChooseFromMenu(CoverProcess& p, const char* keys, Done done) {
+bool ChooseFromMenu(OmbrivoProcess& p, const char* keys, Done done) {
   const ULONGLONG end = GetTickCount64() + 20000;
   while (GetTickCount64() < end) {
-    PostMessageA(p.window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
-    PostMessageA(p.window, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
+    PostMessageA(p.Window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+    PostMessageA(p.Window, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
     HWND menu = nullptr;
-    if (wintest::WaitUntil([&] { return (menu = OpenMenuOf(p.child.pid)) != nullptr; }, 2000))
+    if (wintest::WaitUntil([&] { return (menu = OpenMenuOf(p.Process.pid)) != nullptr; }, 2000))
       PressMenuKeys(menu, keys);
-    if (wintest::WaitUntil([&] { return done() && OpenMenuOf(p.child.pid) == nullptr; }, 3000)) return true;
-    if (!wintest::WaitUntil([&] { return OpenMenuOf(p.child.pid) == nullptr; }, 3000)) return false;
+    if (wintest::WaitUntil([&] { return done() && OpenMenuOf(p.Process.pid) == nullptr; }, 3000)) return true;
+    if (!wintest::WaitUntil([&] { return OpenMenuOf(p.Process.pid) == nullptr; }, 3000)) return false;
   }
   return false;
 }
 
 TEST(CoverExe, WithoutSettingsFileOpensAtDefaultsAndSavesThemOnClose) {
-  CoverProcess p;
+  OmbrivoProcess p;
   ASSERT_TRUE(p.MakeFolder("defaults"));
-  ASSERT_TRUE(p.Start());
-  HWND w = p.window;
+  ASSERT_TRUE(p.Launch());
+  HWND w = p.Window;
   const RECT r = WindowRectOf(w);
   EXPECT_EQ(r.left, 0);
   EXPECT_EQ(r.top, 0);
@@ -74,7 +76,7 @@ TEST(CoverExe, WithoutSettingsFileOpensAtDefaultsAndSavesThemOnClose) {
   EXPECT_EQ(Style(w) & 0x00CF0000u, 0x00CF0000u);
   EXPECT_EQ(OwnExStyle(w), static_cast<DWORD>(WS_EX_LAYERED | WS_EX_TOPMOST));
   EXPECT_EQ(LayeredAlpha(w), 255);
-  EXPECT_EQ(TitleBytes(w), "Ombrivo 1.012 - FSUIPC Non connect\xE9");
+  EXPECT_EQ(TitleBytes(w), kTitleNotConnected);
   EXPECT_FALSE(wintest::FileExists(p.IniPath()));  // read at start, written only at exit
 
   CloseAndExpectExit0(p);
@@ -87,10 +89,10 @@ TEST(CoverExe, BorderZeroStartsBorderlessOverTheFramedOutlineAndSavesTheCorrecte
   start.pos_y = 30;
   start.border = 0;
   const std::string ini = IniText(start);
-  CoverProcess p;
-  ASSERT_TRUE(p.MakeFolder("border0", &ini));
-  ASSERT_TRUE(p.Start());
-  HWND w = p.window;
+  OmbrivoProcess p;
+  ASSERT_TRUE(p.MakeFolder("border0", ini));
+  ASSERT_TRUE(p.Launch());
+  HWND w = p.Window;
   ASSERT_TRUE(Frameless(w));
   const SIZE outer = FramedOuter(290, 290);
   const RECT r = WindowRectOf(w);
@@ -112,10 +114,10 @@ TEST(CoverExe, FrameToggledTwiceRestoresTheFrameAndSavesBorder1) {
   IniValues start;
   start.border = 2;
   const std::string ini = IniText(start);
-  CoverProcess p;
-  ASSERT_TRUE(p.MakeFolder("toggle", &ini));
-  ASSERT_TRUE(p.Start());
-  HWND w = p.window;
+  OmbrivoProcess p;
+  ASSERT_TRUE(p.MakeFolder("toggle", ini));
+  ASSERT_TRUE(p.Launch());
+  HWND w = p.Window;
   const RECT outline = WindowRectOf(w);
 
   PostMessageA(w, WM_COMMAND, MAKEWPARAM(1, 0), 0);
@@ -135,10 +137,10 @@ TEST(CoverExe, FrameToggledTwiceRestoresTheFrameAndSavesBorder1) {
 }
 
 TEST(CoverExe, MoveAndResizeAreRecordedAndSaved) {
-  CoverProcess p;
+  OmbrivoProcess p;
   ASSERT_TRUE(p.MakeFolder("move"));
-  ASSERT_TRUE(p.Start());
-  HWND w = p.window;
+  ASSERT_TRUE(p.Launch());
+  HWND w = p.Window;
   SetWindowPos(w, nullptr, 100, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   SetWindowPos(w, nullptr, 140, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   SetWindowPos(w, nullptr, 0, 0, 350, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -156,13 +158,13 @@ TEST(CoverExe, MoveAndResizeAreRecordedAndSaved) {
 }
 
 TEST(CoverExe, MaximisedIsSavedAndReopensAsANormalWindowOfThatSize) {
-  CoverProcess p;
+  OmbrivoProcess p;
   ASSERT_TRUE(p.MakeFolder("maximised"));
-  ASSERT_TRUE(p.Start());
-  ShowWindow(p.window, SW_MAXIMIZE);
-  ASSERT_TRUE(wintest::WaitUntil([&] { return IsZoomed(p.window) != FALSE; }, 5000));
-  const RECT r = WindowRectOf(p.window);
-  const SIZE client = ClientSizeOf(p.window);
+  ASSERT_TRUE(p.Launch());
+  ShowWindow(p.Window, SW_MAXIMIZE);
+  ASSERT_TRUE(wintest::WaitUntil([&] { return IsZoomed(p.Window) != FALSE; }, 5000));
+  const RECT r = WindowRectOf(p.Window);
+  const SIZE client = ClientSizeOf(p.Window);
   CloseAndExpectExit0(p);
   IniValues saved;
   saved.pos_x = r.left;
@@ -172,15 +174,15 @@ TEST(CoverExe, MaximisedIsSavedAndReopensAsANormalWindowOfThatSize) {
   ExpectIni(p, saved);
 
   // Same folder, next start.
-  CoverProcess again;
-  again.dir = p.dir;
-  p.dir.clear();
-  ASSERT_TRUE(again.Start());
-  EXPECT_FALSE(IsZoomed(again.window));
-  EXPECT_EQ(WindowRectOf(again.window).left, r.left);
-  EXPECT_EQ(WindowRectOf(again.window).top, r.top);
-  EXPECT_EQ(ClientSizeOf(again.window).cx, client.cx);
-  EXPECT_EQ(ClientSizeOf(again.window).cy, client.cy);
+  OmbrivoProcess again;
+  again.Dir = p.Dir;
+  p.Dir.clear();
+  ASSERT_TRUE(again.Launch());
+  EXPECT_FALSE(IsZoomed(again.Window));
+  EXPECT_EQ(WindowRectOf(again.Window).left, r.left);
+  EXPECT_EQ(WindowRectOf(again.Window).top, r.top);
+  EXPECT_EQ(ClientSizeOf(again.Window).cx, client.cx);
+  EXPECT_EQ(ClientSizeOf(again.Window).cy, client.cy);
   CloseAndExpectExit0(again);
 }
 
@@ -190,16 +192,16 @@ TEST(CoverExe, MenuByKeyboardAndBothWaysOutSaveTheSameFile) {
   std::string files[2];
   for (int way = 0; way < 2; ++way) {
     SCOPED_TRACE(way == 0 ? "close request" : "Quitter");
-    CoverProcess p;
+    OmbrivoProcess p;
     ASSERT_TRUE(p.MakeFolder("menu"));
-    ASSERT_TRUE(p.Start());
-    HWND w = p.window;
+    ASSERT_TRUE(p.Launch());
+    HWND w = p.Window;
     const RECT outline = WindowRectOf(w);
     ASSERT_TRUE(ChooseFromMenu(p, "vr", [&] { return Frameless(w) && IsWindowVisible(w); }));  // "Sans Bordure"
     if (way == 0) {
       CloseAndExpectExit0(p);
     } else {
-      ASSERT_TRUE(ChooseFromMenu(p, "vvr", [&] { return !p.child.Running(); }));  // "Quitter"
+      ASSERT_TRUE(ChooseFromMenu(p, "vvr", [&] { return !p.Process.Running(); }));  // "Quitter"
       DWORD code = 1234;
       ASSERT_TRUE(p.WaitExit(&code));
       EXPECT_EQ(code, 0u);

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "ombrivo_run.h"
+#include "ombrivo_process.h"
 
 namespace faults {
 namespace {
@@ -35,7 +35,7 @@ TEST(ExitSaveKilled, SettingsFileIsAlwaysTheOldOrTheNewOne) {
   if (const char* env = std::getenv("OMBRIVO_EXIT_KILLS")) kills = std::atoi(env);
 
   // One exit left alone gives the new file and how long a close takes from request to end.
-  OmbrivoRun run;
+  wintest::OmbrivoProcess run;
   ASSERT_TRUE(run.Start(kOldFile));
   wintest::PumpMessages(kStartUpEventsMs);
   const ULONGLONG asked = GetTickCount64();

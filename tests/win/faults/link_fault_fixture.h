@@ -9,10 +9,18 @@
 #include <memory>
 #include <string>
 
-#include "ombrivo_run.h"
+#include "link_names.h"
+#include "ombrivo_process.h"
+#include "process_holdings.h"
 #include "standin_driver.h"
 
 namespace faults {
+
+using wintest::IniText;
+using wintest::LinkName;
+using wintest::LinkNameBound;
+using wintest::LiveLinkNames;
+using wintest::OmbrivoProcess;
 
 inline constexpr uint32_t kDimmerOffset = 0x66C0;
 
@@ -108,7 +116,7 @@ class LinkFaultTest : public ::testing::Test {
 
   static constexpr DWORD kHandleSlack = 2;
   static constexpr DWORD kServerLetGoMs = 1000;
-  OmbrivoRun ombrivo_;
+  OmbrivoProcess ombrivo_;
   std::unique_ptr<standin::Standin> standin_;
   ULONGLONG started_ = 0;
   uint32_t newest_seen_ = 0;

@@ -1,5 +1,5 @@
-// Shared bits of the in-process link suites: the shared-memory name of an open attempt, and an
-// open link against a stand-in that serves only this process.
+// Shared bits of the in-process link suites: the shared-memory name of this process's open attempts,
+// and an open link against a stand-in that serves only this process.
 #pragma once
 
 #include <windows.h>
@@ -9,21 +9,12 @@
 #include <string>
 
 #include "link/link_open.h"
+#include "link_names.h"
 #include "standin_driver.h"
 
-inline std::string MappingName(uint32_t counter) {
-  char name[260];
-  wsprintfA(name, "FsasmLib:IPC:%X:%X", static_cast<unsigned>(GetCurrentProcessId()), static_cast<unsigned>(counter));
-  return name;
-}
-
-inline bool AtomExists(const std::string& name) { return GlobalFindAtomA(name.c_str()) != 0; }
-
-inline bool MappingExists(const std::string& name) {
-  HANDLE h = OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str());
-  if (h) CloseHandle(h);
-  return h != nullptr;
-}
+inline std::string MappingName(uint32_t counter) { return wintest::LinkName(GetCurrentProcessId(), counter); }
+inline bool AtomExists(const std::string& name) { return wintest::LinkAtomExists(name); }
+inline bool MappingExists(const std::string& name) { return wintest::LinkMappingExists(name); }
 
 class OpenLink : public ::testing::Test {
  protected:

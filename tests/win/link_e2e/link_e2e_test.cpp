@@ -3,21 +3,22 @@
 // returning one is used, and nothing of the link outlives the program.
 #include <gtest/gtest.h>
 
+#include "link_names.h"
 #include "ombrivo_process.h"
 #include "standin_driver.h"
 
 namespace {
 
-using e2e::kTitleConnected;
-using e2e::kTitleNotConnected;
+using wintest::kTitleConnected;
+using wintest::kTitleNotConnected;
 
 constexpr const char* kDimmerIni =
     "[system]\r\nTimerOn = 1\r\nTimerOff = 1\r\nOffsetDimmer = $66C0\r\n";
 
-std::string ServeOnly(const e2e::Ombrivo& ombrivo) { return "--only-pid " + std::to_string(ombrivo.Process.pid); }
+std::string ServeOnly(const wintest::OmbrivoProcess& ombrivo) { return "--only-pid " + std::to_string(ombrivo.Process.pid); }
 
 TEST(LinkEndToEnd, ConnectsWhenTheServerStartsLaterAndPollsTwoReadsWithoutDimmer) {
-  e2e::Ombrivo ombrivo;
+  wintest::OmbrivoProcess ombrivo;
   ASSERT_TRUE(ombrivo.Start(""));
   EXPECT_TRUE(ombrivo.WaitTitle(kTitleNotConnected));
   wintest::PumpMessages(1500);  // a few connect attempts with nobody to answer
@@ -40,7 +41,7 @@ TEST(LinkEndToEnd, ConnectsWhenTheServerStartsLaterAndPollsTwoReadsWithoutDimmer
 }
 
 TEST(LinkEndToEnd, CoverFollowsPowerAndDimmer) {
-  e2e::Ombrivo ombrivo;
+  wintest::OmbrivoProcess ombrivo;
   ASSERT_TRUE(ombrivo.Start(kDimmerIni));
   standin::Standin server;
   ASSERT_TRUE(server.Start(ServeOnly(ombrivo) + " --dimmer-offset 0x66C0 --dimmer 100"));
@@ -65,7 +66,7 @@ TEST(LinkEndToEnd, CoverFollowsPowerAndDimmer) {
 }
 
 TEST(LinkEndToEnd, LostServerIsShownAndAReturningOneIsUsed) {
-  e2e::Ombrivo ombrivo;
+  wintest::OmbrivoProcess ombrivo;
   ASSERT_TRUE(ombrivo.Start("[system]\r\nTimerOn = 1\r\nTimerOff = 1\r\n"));
   {
     standin::Standin server;
@@ -85,7 +86,7 @@ TEST(LinkEndToEnd, LostServerIsShownAndAReturningOneIsUsed) {
 }
 
 TEST(LinkEndToEnd, TheSharedMemoryAtomIsGoneAfterExit) {
-  e2e::Ombrivo ombrivo;
+  wintest::OmbrivoProcess ombrivo;
   ASSERT_TRUE(ombrivo.Start(""));
   standin::Standin server;
   ASSERT_TRUE(server.Start(ServeOnly(ombrivo)));
@@ -93,9 +94,8 @@ TEST(LinkEndToEnd, TheSharedMemoryAtomIsGoneAfterExit) {
   auto live_names = [&] {
     std::vector<std::string> names;
     for (unsigned counter = 1; counter <= 16; ++counter) {
-      char name[64];
-      wsprintfA(name, "FsasmLib:IPC:%X:%X", static_cast<unsigned>(ombrivo.Process.pid), counter);
-      if (GlobalFindAtomA(name)) names.push_back(name);
+      const std::string name = wintest::LinkName(ombrivo.Process.pid, counter);
+      if (wintest::LinkAtomExists(name)) names.push_back(name);
     }
     return names;
   };

@@ -1,0 +1,180 @@
+#include "ombrivo_process.h"
+
+#include <cstdio>
+
+#include "process_windows.h"
+
+namespace wintest {
+
+namespace {
+// Longer than any gap between two steps of a fade (255 ms at most) and than a main-loop pass.
+constexpr DWORD kSettledMs = 400;
+constexpr DWORD kStartBudgetMs = 20000;
+}  // namespace
+
+std::string IniText(const IniValues& v) {
+  char text[512];
+  std::snprintf(text, sizeof text,
+                "[system]\r\nPosWindowX = %d\r\nPosWindowY = %d\r\nTailleWindowX = %d\r\nTailleWindowY = %d\r\n"
+                "Offset = %s\r\nTimerOn = %d\r\nTimerOff = %d\r\nBorder = %d\r\nOffsetDimmer = %s\r\n",
+                v.pos_x, v.pos_y, v.size_x, v.size_y, v.offset.c_str(), v.timer_on, v.timer_off, v.border,
+                v.offset_dimmer.c_str());
+  return text;
+}
+
+std::string IniText(int x, int y, int width, int height, uint32_t dimmer_offset, int timer_on, int timer_off,
+                    int border) {
+  IniValues v;
+  v.pos_x = x;
+  v.pos_y = y;
+  v.size_x = width;
+  v.size_y = height;
+  v.timer_on = timer_on;
+  v.timer_off = timer_off;
+  v.border = border;
+  char dimmer[16];
+  std::snprintf(dimmer, sizeof dimmer, "$%X", static_cast<unsigned>(dimmer_offset));
+  v.offset_dimmer = dimmer;
+  return IniText(v);
+}
+
+OmbrivoProcess::~OmbrivoProcess() {
+  Process.Kill();
+  if (!Dir.empty()) RemoveTree(Dir);
+}
+
+bool OmbrivoProcess::MakeFolder(const char* tag, const std::string& ini) {
+  Dir = MakeTempDir(tag);
+  if (Dir.empty()) return false;
+  return ini.empty() || WriteFileBytes(IniPath(), ini);
+}
+
+bool OmbrivoProcess::Start(const std::string& ini, const char* tag) { return MakeFolder(tag, ini) && Launch(); }
+
+bool OmbrivoProcess::Launch() {
+  Window = nullptr;
+  if (!Process.Start(ExeDir() + "Ombrivo.exe", "", Dir)) return false;
+  const DWORD pid = Process.pid;
+  return WaitUntil(
+             [&] {
+               Window = ProcessWindow(pid, kCoverClass);
+               const bool ready = Window != nullptr && IsWindowVisible(Window) && (Framed(Window) || Frameless(Window));
+               return ready || !Process.Running();
+             },
+             kStartBudgetMs) &&
+         Window != nullptr && Process.Running();
+}
+
+bool OmbrivoProcess::Restart() {
+  Process.Kill();
+  if (Process.thread) CloseHandle(Process.thread);
+  if (Process.process) CloseHandle(Process.process);
+  Process.thread = Process.process = nullptr;
+  return Launch();
+}
+
+std::string OmbrivoProcess::Title() const { return TitleBytes(Window); }
+bool OmbrivoProcess::ShowsConnected() const { return Title() == kTitleConnected; }
+bool OmbrivoProcess::ShowsNotConnected() const { return Title() == kTitleNotConnected; }
+int OmbrivoProcess::Alpha() const { return LayeredAlpha(Window); }
+
+bool OmbrivoProcess::WaitTitle(const std::string& title, DWORD budget_ms) const {
+  return WaitUntil([&] { return Title() == title; }, budget_ms);
+}
+
+bool OmbrivoProcess::WaitConnected(bool connected, DWORD budget_ms) const {
+  return WaitTitle(connected ? kTitleConnected : kTitleNotConnected, budget_ms);
+}
+
+bool OmbrivoProcess::WaitAlpha(int alpha, DWORD budget_ms) const {
+  return WaitUntil([&] { return Alpha() == alpha; }, budget_ms);
+}
+
+int OmbrivoProcess::WaitSteadyAlpha(DWORD hold_ms, DWORD budget_ms) const {
+  const ULONGLONG end = GetTickCount64() + budget_ms;
+  int value = Alpha();
+  ULONGLONG since = GetTickCount64();
+  for (;;) {
+    PumpMessages(5);
+    const ULONGLONG now = GetTickCount64();
+    const int a = Alpha();
+    if (a != value) {
+      value = a;
+      since = now;
+    } else if (now - since >= hold_ms) {
+      return value;
+    }
+    if (now >= end) return -1;
+  }
+}
+
+bool OmbrivoProcess::WaitSettledAt(int alpha, DWORD budget_ms) const {
+  const ULONGLONG end = GetTickCount64() + budget_ms;
+  for (;;) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end) return false;
+    if (WaitSteadyAlpha(kSettledMs, static_cast<DWORD>(end - now)) == alpha) return true;
+  }
+}
+
+bool OmbrivoProcess::RequestClose() const { return PostMessageA(Window, WM_CLOSE, 0, 0) != 0; }
+
+bool OmbrivoProcess::Close() {
+  DWORD code = 1;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    RequestClose();
+    if (Process.WaitExit(2000, &code)) return code == 0;
+  }
+  return false;
+}
+
+bool OmbrivoProcess::WaitExit(DWORD* code, DWORD budget_ms) { return Process.WaitExit(budget_ms, code); }
+
+std::string OmbrivoProcess::IniBytes() const {
+  std::string bytes;
+  ReadFileBytes(IniPath(), bytes);
+  return bytes;
+}
+
+DWORD Style(HWND w) { return static_cast<DWORD>(GetWindowLongA(w, GWL_STYLE)); }
+DWORD OwnExStyle(HWND w) { return static_cast<DWORD>(GetWindowLongA(w, GWL_EXSTYLE)) & ~WS_EX_WINDOWEDGE; }
+
+int LayeredAlpha(HWND w) {
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  if (!GetLayeredWindowAttributes(w, nullptr, &alpha, &flags) || flags != LWA_ALPHA) return -1;
+  return alpha;
+}
+
+std::string TitleBytes(HWND w) {
+  char text[256] = {};
+  const int n = GetWindowTextA(w, text, sizeof text);
+  return std::string(text, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+RECT WindowRectOf(HWND w) {
+  RECT r = {};
+  GetWindowRect(w, &r);
+  return r;
+}
+
+SIZE ClientSizeOf(HWND w) {
+  RECT r = {};
+  GetClientRect(w, &r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+bool Framed(HWND w) { return (Style(w) & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW; }
+bool Frameless(HWND w) { return (Style(w) & WS_OVERLAPPEDWINDOW) == 0; }
+
+HWND OpenMenuOf(DWORD pid) { return ProcessWindow(pid, "#32768", true); }
+
+void PressMenuKeys(HWND menu, const char* keys) {
+  for (const char* k = keys; *k; ++k) {
+    const WPARAM vk = *k == 'v' ? VK_DOWN : *k == 'r' ? VK_RETURN : VK_ESCAPE;
+    PostMessageA(menu, WM_KEYDOWN, vk, 0);
+    PostMessageA(menu, WM_KEYUP, vk, 0);
+  }
+}
+
+}  // namespace wintest

@@ -1,0 +1,103 @@
+// The real Ombrivo.exe run from outside, for every suite and the bench that drive it: started from the
+// build's bin folder in a fresh folder of its own (with or without a settings file), its cover window
+// found by process id and read across processes (title bytes, styles, rectangles, layered alpha),
+// driven with posted messages, and closed the way a user closes it.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "ombrivo_version.h"
+#include "win_test_support.h"
+
+namespace wintest {
+
+inline constexpr const char* kCoverClass = "OmbrivoCover";
+inline const std::string kTitleConnected = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC connect\xE9";
+inline const std::string kTitleNotConnected = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC Non connect\xE9";
+
+// The nine settings, at their defaults.
+struct IniValues {
+  int pos_x = 0, pos_y = 0, size_x = 290, size_y = 290;
+  std::string offset = "$9000";
+  int timer_on = 3, timer_off = 1, border = 1;
+  std::string offset_dimmer = "$0";
+};
+
+// The settings file exactly as the program writes it for these values.
+std::string IniText(const IniValues& v);
+// A framed window at x, y with the given client size, power offset $9000 and the dimmer offset given
+// (0: none), in the program's own form.
+std::string IniText(int x, int y, int width, int height, uint32_t dimmer_offset, int timer_on = 3, int timer_off = 1,
+                    int border = 1);
+
+struct OmbrivoProcess {
+  ChildProcess Process;
+  std::string Dir;  // its current folder, with a trailing '\'; removed by the destructor unless emptied
+  HWND Window = nullptr;
+
+  OmbrivoProcess() = default;
+  OmbrivoProcess(const OmbrivoProcess&) = delete;
+  OmbrivoProcess& operator=(const OmbrivoProcess&) = delete;
+  ~OmbrivoProcess();
+
+  // A fresh folder named after tag; ini, when not empty, becomes its Ombrivo.ini.
+  bool MakeFolder(const char* tag, const std::string& ini = "");
+  // MakeFolder, then Launch.
+  bool Start(const std::string& ini, const char* tag = "run");
+  // Starts the exe in Dir with whatever Ombrivo.ini it holds, and waits (bounded) until its window is
+  // visible with start-up's frame step applied; false when the process ended first.
+  bool Launch();
+  // Ends a running process (killed) and launches again in the same folder.
+  bool Restart();
+
+  std::string Title() const;
+  bool ShowsConnected() const;
+  bool ShowsNotConnected() const;
+  // The layered alpha, or -1 when the window has none (or is gone).
+  int Alpha() const;
+
+  bool WaitTitle(const std::string& title, DWORD budget_ms = 20000) const;
+  bool WaitConnected(bool connected, DWORD budget_ms = 20000) const;
+  bool WaitAlpha(int alpha, DWORD budget_ms = 20000) const;
+  // Waits until the alpha has held one value for hold_ms; that value, or -1 when it never settled.
+  int WaitSteadyAlpha(DWORD hold_ms, DWORD budget_ms) const;
+  // Waits until the alpha has held alpha for a good while: a fade passing through it does not count
+  // (a fade drops every window event, a close request included, so tests settle before they act).
+  bool WaitSettledAt(int alpha, DWORD budget_ms = 20000) const;
+
+  // One close request, as the close button gives it.
+  bool RequestClose() const;
+  // Close requests until the process ends (a fade drops one made while it runs); true when it ended
+  // with exit code 0.
+  bool Close();
+  // Waits for the process to end; true with its exit code.
+  bool WaitExit(DWORD* code, DWORD budget_ms = 15000);
+
+  std::string IniPath() const { return Dir + "Ombrivo.ini"; }
+  // The settings file's bytes; empty when there is none.
+  std::string IniBytes() const;
+  bool ReadIni(std::string& bytes) const { return ReadFileBytes(IniPath(), bytes); }
+};
+
+// Reading any window from outside.
+DWORD Style(HWND w);
+// The extended style without WS_EX_WINDOWEDGE, which the system adds and removes with the frame.
+DWORD OwnExStyle(HWND w);
+// The layered alpha, or -1 when the window has no plain alpha attribute.
+int LayeredAlpha(HWND w);
+std::string TitleBytes(HWND w);
+RECT WindowRectOf(HWND w);
+SIZE ClientSizeOf(HWND w);
+// Full frame bits all set (framed) or all clear (borderless), as the frame step leaves them.
+bool Framed(HWND w);
+bool Frameless(HWND w);
+
+// The visible popup menu window of the given process, or null.
+HWND OpenMenuOf(DWORD pid);
+// Presses keys in an open menu: 'v' down, 'r' return, 'e' escape.
+void PressMenuKeys(HWND menu, const char* keys);
+
+}  // namespace wintest
