@@ -8,6 +8,8 @@
 #  - Without a window manager Wine waits ~2 s on each hide of a captioned window: Managed=N.
 #  - No crash dialogs, no Mono or Gecko installers (no network here), quiet output.
 
+WINE_SESSION_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 wine_session_log() { [[ -n ${WINE_SESSION_QUIET:-} ]] || echo "wine-session: $*" >&2; }
 
 wine_session_pick_display() {
@@ -19,17 +21,13 @@ wine_session_pick_display() {
   return 1
 }
 
-wine_session_start() {
-  WINE_SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/ombrivo-wine.XXXXXX")
-  export WINEPREFIX=$WINE_SESSION_DIR/prefix
-  export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-  trap wine_session_stop EXIT
-  trap 'exit 130' INT TERM
-
-  local tries n
+# A private X display: Xvfb on a free number, with xcompmgr to blend layered windows. Sets DISPLAY,
+# WINE_SESSION_XVFB and WINE_SESSION_XCOMPMGR; logs go to the folder given. wine_display_stop ends it.
+wine_display_start() {  # wine_display_start LOGDIR
+  local logdir=$1 tries n
   for tries in 1 2 3 4 5; do
     n=$(wine_session_pick_display) || { echo "wine-session: no free display" >&2; return 1; }
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -nolisten unix-abstract >"$WINE_SESSION_DIR/xvfb.log" 2>&1 </dev/null &
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -nolisten unix-abstract >"$logdir/xvfb.log" 2>&1 </dev/null &
     WINE_SESSION_XVFB=$!
     local i
     for i in $(seq 1 100); do
@@ -47,8 +45,24 @@ wine_session_start() {
   done
   [[ -n ${WINE_SESSION_XVFB:-} ]] || { echo "wine-session: Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$n"
-  xcompmgr >"$WINE_SESSION_DIR/xcompmgr.log" 2>&1 </dev/null &
+  xcompmgr >"$logdir/xcompmgr.log" 2>&1 </dev/null &
   WINE_SESSION_XCOMPMGR=$!
+}
+
+wine_display_stop() {
+  [[ -n ${WINE_SESSION_XCOMPMGR:-} ]] && kill "$WINE_SESSION_XCOMPMGR" 2>/dev/null
+  [[ -n ${WINE_SESSION_XVFB:-} ]] && kill "$WINE_SESSION_XVFB" 2>/dev/null
+  [[ -n ${WINE_SESSION_XVFB:-} ]] && wait "$WINE_SESSION_XVFB" 2>/dev/null
+  WINE_SESSION_XVFB= WINE_SESSION_XCOMPMGR=
+}
+
+wine_session_start() {
+  WINE_SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/ombrivo-wine.XXXXXX")
+  export WINEPREFIX=$WINE_SESSION_DIR/prefix
+  export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  trap wine_session_stop EXIT
+  trap 'exit 130' INT TERM
+  wine_display_start "$WINE_SESSION_DIR" || return 1
 
   wine_session_log "display $DISPLAY, prefix $WINEPREFIX"
   # The server must be persistent: one that ends between two tests is restarted by the next test,
@@ -63,6 +77,14 @@ wine_session_start() {
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
   wine cmd /c exit </dev/null >/dev/null 2>&1
   [[ -d $WINEPREFIX/drive_c/windows/system32 ]] || { echo "wine-session: prefix was not created (see $WINE_SESSION_DIR/wineboot.log)" >&2; return 1; }
+  # Wine's desktop process ends a few seconds after the session's last window, and the next program's
+  # first window then waits more than ten seconds: one hidden window of ours keeps it for the session.
+  if x86_64-w64-mingw32-gcc-posix -O2 -mwindows -static-libgcc -o "$WINE_SESSION_DIR/session_keeper.exe" \
+       "$WINE_SESSION_LIB/session_keeper_win32.c" >"$WINE_SESSION_DIR/keeper.log" 2>&1; then
+    (setsid wine "$WINE_SESSION_DIR/session_keeper.exe" </dev/null >/dev/null 2>&1 &)
+  else
+    echo "wine-session: the session keeper did not build (see $WINE_SESSION_DIR/keeper.log)" >&2
+  fi
 }
 
 wine_session_stop() {
@@ -72,11 +94,9 @@ wine_session_stop() {
     wineserver -k >/dev/null 2>&1 </dev/null || true
     timeout 10 wineserver -w >/dev/null 2>&1 </dev/null || wineserver -k9 >/dev/null 2>&1 </dev/null || true
   fi
-  [[ -n ${WINE_SESSION_XCOMPMGR:-} ]] && kill "$WINE_SESSION_XCOMPMGR" 2>/dev/null
-  [[ -n ${WINE_SESSION_XVFB:-} ]] && kill "$WINE_SESSION_XVFB" 2>/dev/null
-  [[ -n ${WINE_SESSION_XVFB:-} ]] && wait "$WINE_SESSION_XVFB" 2>/dev/null
+  wine_display_stop
   [[ -n ${WINE_SESSION_DIR:-} && -z ${WINE_SESSION_KEEP:-} ]] && rm -rf "$WINE_SESSION_DIR"
-  WINE_SESSION_DIR= WINE_SESSION_XVFB= WINE_SESSION_XCOMPMGR=
+  WINE_SESSION_DIR=
   trap - EXIT
   return $rc
 }

@@ -24,11 +24,31 @@ bool StartUp() {
   CoverState.PrevPower = 255;
   // Alpha and top-most placement stay in force through the hide and show of the frame step.
   SetCoverFrame(Settings.Border != 0);
+  SetCoverSessionEndHandler(SaveAtSessionEnd);
   return true;
 }
 
+namespace {
+
+// A move or resize made while a fade ran was dropped as an event; the file must still say where the
+// window is. Without such a drop this records what the handlers recorded already.
+void RecordCoverPlace() {
+  RecordCoverPosition();
+  RecordCoverSize();
+}
+
+}  // namespace
+
 void FinishProgram() {
-  CorrectBorderlessSize();
+  RecordCoverPlace();
+  CorrectBorderlessSize(Settings, CoverFrameThickness.Width, CoverFrameThickness.Height);
   SaveSettings();
   CloseCover();
+}
+
+void SaveAtSessionEnd() {
+  RecordCoverPlace();
+  SettingsRecord saved = Settings;
+  CorrectBorderlessSize(saved, CoverFrameThickness.Width, CoverFrameThickness.Height);
+  SaveSettings(saved);
 }

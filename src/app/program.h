@@ -7,5 +7,10 @@
 // created; the caller then ends at once without touching the settings file.
 bool StartUp();
 
-// Exit path up to the end of the process: size correction, settings saved, window destroyed.
+// Exit path up to the end of the process: the window's place and size recorded once more, the size
+// correction, settings saved, window destroyed.
 void FinishProgram();
+
+// When the session ends the system ends the process without an exit path: save what the exit path
+// would save, with the correction made on a copy, so the live settings stay as they are.
+void SaveAtSessionEnd();

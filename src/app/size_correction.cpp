@@ -1,10 +1,9 @@
 #include "app/size_correction.h"
 
 #include "common/low_bits.h"
-#include "settings/settings.h"
 
-void CorrectBorderlessSize() {
-  if (Settings.Border != 0) return;
-  Settings.TailleWindowX = Low16(Settings.TailleWindowX - 8);
-  Settings.TailleWindowY = Low16(Settings.TailleWindowY - 34);
+void CorrectBorderlessSize(SettingsRecord& settings, int32_t frame_width, int32_t frame_height) {
+  if (settings.Border != 0) return;
+  settings.TailleWindowX = Low16(int64_t{settings.TailleWindowX} - frame_width);
+  settings.TailleWindowY = Low16(int64_t{settings.TailleWindowY} - frame_height);
 }

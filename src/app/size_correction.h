@@ -1,6 +1,11 @@
 // The exit path's correction of a borderless window's stored size.
 #pragma once
 
-// A borderless window's client spans the framed outline it was created with: turn it back into
-// the client size of a framed window (fixed 8 by 34, 16-bit wrap). Framed windows keep theirs.
-void CorrectBorderlessSize();
+#include <cstdint>
+
+#include "settings/settings.h"
+
+// A borderless window's client spans the framed outline it was created with: turn it back into the
+// client size of a framed window by taking off the frame as it was measured when it was taken away
+// (16-bit wrap). A framed window (any non-zero Border) keeps its recorded client size.
+void CorrectBorderlessSize(SettingsRecord& settings, int32_t frame_width, int32_t frame_height);

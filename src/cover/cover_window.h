@@ -8,10 +8,24 @@
 // 1 while the window has no frame; shown as the check mark of "Sans Bordure".
 extern uint8_t Borderless;
 
+// What the frame adds to the client size of the framed window (outline minus client), as measured
+// just before SetCoverFrame last took the frame away. The exit path takes it off a borderless
+// window's size; it starts at 8 by 34, what it was taken to be before it was measured.
+struct FrameThickness {
+  int32_t Width;
+  int32_t Height;
+};
+extern FrameThickness CoverFrameThickness;
+
+// While the user moves or sizes the window in the system's move/size loop, the whole cover shows
+// at this alpha, so the gauge and the cover are seen together; afterwards it gets its own alpha back.
+inline constexpr uint8_t kPlacingAlpha = 128;
+
 // Creates the framed window around the stored client size, shows it and paints it black.
 // Returns whether the window exists.
 bool OpenCover();
-// Layered alpha of the whole window: 255 opaque (gauge hidden), 0 transparent.
+// Layered alpha of the whole window: 255 opaque (gauge hidden), 0 transparent. Set while the user
+// places the window, it is kept and shown when the placing ends.
 void SetCoverAlpha(uint8_t alpha);
 void ShowCover();
 void HideCover();
@@ -19,11 +33,17 @@ void SetCoverTopmost();
 // Title with the link state: connected or not.
 void SetCoverTitle(bool connected);
 // Gives the window its frame or takes it away, and sets Borderless; leaves Settings.Border alone.
+// Taking the frame away first measures it into CoverFrameThickness.
 void SetCoverFrame(bool framed);
 // Menu item "Sans Bordure": switches the frame and writes Settings.Border (1 framed, 0 borderless).
 void ToggleCoverFrame();
-// Outer top-left corner into PosWindowX/Y; client size into TailleWindowX/Y (low 16 bits).
+// Outer top-left corner into PosWindowX/Y; client size into TailleWindowX/Y (low 16 bits). Both
+// record nothing while the window is minimised: its place then is the icon's, off the screen.
 void RecordCoverPosition();
 void RecordCoverSize();
+// Called by the window procedure when the session ends (WM_ENDSESSION with wParam TRUE), wherever
+// the main loop is held then (a fade, the menu, a move loop): the system ends the process as soon
+// as the message is answered, so this is the last moment to save.
+void SetCoverSessionEndHandler(void (*handler)());
 // Destroys the window, unregisters its class and deletes the black brush.
 void CloseCover();

@@ -6,12 +6,14 @@
 
 #include "common/low_bits.h"
 #include "cover/cover_events.h"
+#include "cover/cover_nudge.h"
 #include "cover/cover_window.h"
 #include "ombrivo_version.h"
 #include "settings/settings.h"
 
 HWND CoverWindow = nullptr;
 uint8_t Borderless = 0;
+FrameThickness CoverFrameThickness = {8, 34};
 
 namespace {
 
@@ -20,6 +22,41 @@ constexpr const char kTitleConnected[] = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSU
 constexpr const char kTitleNotConnected[] = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC Non connect\xE9";
 
 HBRUSH gBlackBrush = nullptr;
+// The alpha the cover has, as the fades set it; shown except while the user places the window.
+uint8_t gCoverAlpha = 255;
+bool gPlacing = false;
+void (*gSessionEndHandler)() = nullptr;
+bool gSessionEndSaved = false;
+
+void ShowAlpha(uint8_t alpha) {
+  // Replaced, not combined: the window was created with extended style 0. WS_EX_TOPMOST survives,
+  // since only SetWindowPos changes it, so the cover stays on top through every fade step.
+  SetWindowLongA(CoverWindow, GWL_EXSTYLE, WS_EX_LAYERED);
+  SetLayeredWindowAttributes(CoverWindow, 0, alpha, LWA_ALPHA);
+}
+
+bool ArrowFromVirtualKey(WPARAM vk, ArrowKey& key) {
+  switch (vk) {
+    case VK_LEFT: key = ArrowKey::Left; return true;
+    case VK_RIGHT: key = ArrowKey::Right; return true;
+    case VK_UP: key = ArrowKey::Up; return true;
+    case VK_DOWN: key = ArrowKey::Down; return true;
+    default: return false;
+  }
+}
+
+// Moves or sizes the window like a drag would: its own WM_MOVE and WM_SIZE record the change.
+void ApplyNudge(HWND window, const CoverNudge& nudge) {
+  // A minimised or maximised window has a place of the system's; nudging it would not last.
+  if (IsIconic(window) || IsZoomed(window)) return;
+  RECT r;
+  GetWindowRect(window, &r);
+  const int32_t width = r.right - r.left + nudge.Dw, height = r.bottom - r.top + nudge.Dh;
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  flags |= (nudge.Dw == 0 && nudge.Dh == 0) ? SWP_NOSIZE : SWP_NOMOVE;
+  SetWindowPos(window, nullptr, r.left + nudge.Dx, r.top + nudge.Dy, width < 0 ? 0 : width, height < 0 ? 0 : height,
+               flags);
+}
 
 LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
@@ -27,7 +64,8 @@ LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
       QueueWindowEvent(EventMoved);
       return 0;
     case WM_SIZE:
-      // Minimising would record a meaningless size; the move it causes is still recorded.
+      // Minimising would record a meaningless size. The move it causes is queued, and records
+      // nothing while the window stays minimised.
       if (wparam != SIZE_MINIMIZED) QueueWindowEvent(EventResized);
       return 0;
     case WM_CLOSE:
@@ -40,6 +78,28 @@ LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
         return 0;
       }
       break;
+    case WM_ENTERSIZEMOVE:
+      // The user is dragging or sizing the cover: let the gauge show through while it happens.
+      gPlacing = true;
+      ShowAlpha(kPlacingAlpha);
+      break;
+    case WM_EXITSIZEMOVE:
+      gPlacing = false;
+      ShowAlpha(gCoverAlpha);
+      break;
+    case WM_KEYDOWN: {
+      ArrowKey key;
+      if (!ArrowFromVirtualKey(wparam, key)) break;
+      ApplyNudge(window, NudgeFor(key, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0));
+      return 0;
+    }
+    case WM_ENDSESSION:
+      // Answered only after the save: once it returns, the system ends the process.
+      if (wparam != FALSE && !gSessionEndSaved && gSessionEndHandler != nullptr) {
+        gSessionEndSaved = true;
+        gSessionEndHandler();
+      }
+      return 0;
     case WM_ERASEBKGND:
       if (gBlackBrush != nullptr) {
         RECT client;
@@ -86,10 +146,8 @@ bool OpenCover() {
 
 void SetCoverAlpha(uint8_t alpha) {
   if (CoverWindow == nullptr) return;
-  // Replaced, not combined: the window was created with extended style 0. WS_EX_TOPMOST survives,
-  // since only SetWindowPos changes it, so the cover stays on top through every fade step.
-  SetWindowLongA(CoverWindow, GWL_EXSTYLE, WS_EX_LAYERED);
-  SetLayeredWindowAttributes(CoverWindow, 0, alpha, LWA_ALPHA);
+  gCoverAlpha = alpha;
+  if (!gPlacing) ShowAlpha(alpha);
 }
 
 void ShowCover() {
@@ -121,8 +179,17 @@ void SetCoverFrame(bool framed) {
   if (CoverWindow == nullptr) return;
   // Hidden while the style changes; showing it again makes Windows lay out the new frame
   // inside the same outer rectangle.
-  HideCover();
   DWORD style = static_cast<DWORD>(GetWindowLongA(CoverWindow, GWL_STYLE));
+  if (!framed && (style & (WS_CAPTION | WS_THICKFRAME)) != 0 && !IsIconic(CoverWindow)) {
+    // The frame as this system draws it, so the exit path can take exactly it off again.
+    RECT outline, client;
+    GetWindowRect(CoverWindow, &outline);
+    GetClientRect(CoverWindow, &client);
+    CoverFrameThickness = {(outline.right - outline.left) - (client.right - client.left),
+                           (outline.bottom - outline.top) - (client.bottom - client.top)};
+  }
+  HideCover();
+  style = static_cast<DWORD>(GetWindowLongA(CoverWindow, GWL_STYLE));
   if (framed) {
     Borderless = 0;
     style |= kCoverFrameBits;
@@ -142,7 +209,7 @@ void ToggleCoverFrame() {
 }
 
 void RecordCoverPosition() {
-  if (CoverWindow == nullptr) return;
+  if (CoverWindow == nullptr || IsIconic(CoverWindow)) return;
   RECT r;
   GetWindowRect(CoverWindow, &r);
   Settings.PosWindowX = Low16(r.left);
@@ -150,13 +217,15 @@ void RecordCoverPosition() {
 }
 
 void RecordCoverSize() {
-  if (CoverWindow == nullptr) return;
+  if (CoverWindow == nullptr || IsIconic(CoverWindow)) return;
   // No menu bar, so the client rectangle is the whole black area.
   RECT r;
   GetClientRect(CoverWindow, &r);
   Settings.TailleWindowX = Low16(r.right - r.left);
   Settings.TailleWindowY = Low16(r.bottom - r.top);
 }
+
+void SetCoverSessionEndHandler(void (*handler)()) { gSessionEndHandler = handler; }
 
 void CloseCover() {
   if (CoverWindow == nullptr) return;

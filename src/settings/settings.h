@@ -45,6 +45,8 @@ void SetDefaultSettings();
 void LoadSettings();
 // Writes the nine persisted fields to the settings file as they stand.
 void SaveSettings();
+// The same for another record: a copy corrected for saving while the live one stays as it is.
+void SaveSettings(const SettingsRecord& record);
 // OffsetValue = ParseNumber(Offset), OffsetDimmerValue = ParseNumber(OffsetDimmer).
 void ParseSettingsOffsets();
 

@@ -27,17 +27,19 @@ void LoadSettings() {
   IniClose();
 }
 
-void SaveSettings() {
+void SaveSettings() { SaveSettings(Settings); }
+
+void SaveSettings(const SettingsRecord& record) {
   if (!IniCreate(kSettingsFileName)) return;
   IniSelectGroup(kGroup);
-  IniWriteInteger("PosWindowX", Settings.PosWindowX);
-  IniWriteInteger("PosWindowY", Settings.PosWindowY);
-  IniWriteInteger("TailleWindowX", Settings.TailleWindowX);
-  IniWriteInteger("TailleWindowY", Settings.TailleWindowY);
-  IniWriteString("Offset", "$" + FormatHexWord(Settings.OffsetValue));
-  IniWriteInteger("TimerOn", Settings.TimerOn);
-  IniWriteInteger("TimerOff", Settings.TimerOff);
-  IniWriteInteger("Border", Settings.Border);
-  IniWriteString("OffsetDimmer", "$" + FormatHexWord(Settings.OffsetDimmerValue));
+  IniWriteInteger("PosWindowX", record.PosWindowX);
+  IniWriteInteger("PosWindowY", record.PosWindowY);
+  IniWriteInteger("TailleWindowX", record.TailleWindowX);
+  IniWriteInteger("TailleWindowY", record.TailleWindowY);
+  IniWriteString("Offset", "$" + FormatHexWord(record.OffsetValue));
+  IniWriteInteger("TimerOn", record.TimerOn);
+  IniWriteInteger("TimerOff", record.TimerOff);
+  IniWriteInteger("Border", record.Border);
+  IniWriteString("OffsetDimmer", "$" + FormatHexWord(record.OffsetDimmerValue));
   IniClose();
 }

@@ -105,27 +105,33 @@ TEST_F(EventLayerTest, HandleEventTable) {
   }
 }
 
-TEST_F(EventLayerTest, BorderlessSizeCorrectionWrapsIn16Bits) {
+TEST_F(EventLayerTest, BorderlessSizeCorrectionTakesOffTheMeasuredFrameAndWrapsIn16Bits) {
   struct Case {
     uint8_t border;
     int16_t x, y;
+    int32_t frame_w, frame_h;  // outline minus client of the framed window, as measured
     int16_t saved_x, saved_y;
   };
   const std::vector<Case> cases = {
-      {0, 298, 324, 290, 290},
-      {0, 290, 20, 282, -14},          // a client lower than 34 is saved negative
-      {0, -32768, -32760, 32760, 32742},  // wraps
-      {1, 298, 324, 298, 324},         // framed keeps its client size
-      {2, 298, 324, 298, 324},         // any non-zero Border is framed
+      {0, 298, 324, 8, 34, 290, 290},            // the frame the fixed correction was made for
+      {0, 298, 317, 8, 27, 290, 290},            // Wine's default frame
+      {0, 312, 343, 22, 53, 290, 290},           // Wine with a 30 px caption and 4 px borders
+      {0, 306, 329, 16, 39, 290, 290},           // Windows 10 and 11
+      {0, 290, 20, 8, 34, 282, -14},             // a client lower than the frame is saved negative
+      {0, -32768, -32760, 8, 34, 32760, 32742},  // wraps
+      {1, 298, 324, 8, 34, 298, 324},            // framed keeps its client size
+      {2, 298, 324, 22, 53, 298, 324},           // any non-zero Border is framed
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "Border " << int{c.border} << " " << c.x << "x" << c.y);
-    Settings.Border = c.border;
-    Settings.TailleWindowX = c.x;
-    Settings.TailleWindowY = c.y;
-    CorrectBorderlessSize();
-    EXPECT_EQ(Settings.TailleWindowX, c.saved_x);
-    EXPECT_EQ(Settings.TailleWindowY, c.saved_y);
+    SCOPED_TRACE(testing::Message() << "Border " << int{c.border} << " " << c.x << "x" << c.y << ", frame "
+                                    << c.frame_w << "x" << c.frame_h);
+    SettingsRecord record = Settings;
+    record.Border = c.border;
+    record.TailleWindowX = c.x;
+    record.TailleWindowY = c.y;
+    CorrectBorderlessSize(record, c.frame_w, c.frame_h);
+    EXPECT_EQ(record.TailleWindowX, c.saved_x);
+    EXPECT_EQ(record.TailleWindowY, c.saved_y);
   }
 }
 

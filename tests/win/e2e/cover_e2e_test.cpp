@@ -105,8 +105,10 @@ TEST(CoverExe, BorderZeroStartsBorderlessOverTheFramedOutlineAndSavesTheCorrecte
 
   CloseAndExpectExit0(p);
   IniValues saved = start;
-  saved.size_x = outer.cx - 8;
-  saved.size_y = outer.cy - 34;
+  // The borderless client (the framed outline) less the frame as this system draws it.
+  const SIZE frame = {outer.cx - 290, outer.cy - 290};
+  saved.size_x = outer.cx - frame.cx;
+  saved.size_y = outer.cy - frame.cy;
   ExpectIni(p, saved);
 }
 
@@ -187,7 +189,7 @@ TEST(CoverExe, MaximisedIsSavedAndReopensAsANormalWindowOfThatSize) {
 }
 
 // Borderless by the menu, then ended once by a close request and once by "Quitter": the same
-// exit path, the same file, the size corrected by 8 and 34.
+// exit path, the same file, the size corrected by the frame measured when it was taken away.
 TEST(CoverExe, MenuByKeyboardAndBothWaysOutSaveTheSameFile) {
   std::string files[2];
   for (int way = 0; way < 2; ++way) {
@@ -207,8 +209,9 @@ TEST(CoverExe, MenuByKeyboardAndBothWaysOutSaveTheSameFile) {
       EXPECT_EQ(code, 0u);
     }
     IniValues saved;
-    saved.size_x = outline.right - outline.left - 8;
-    saved.size_y = outline.bottom - outline.top - 34;
+    const SIZE frame = {FramedOuter(290, 290).cx - 290, FramedOuter(290, 290).cy - 290};
+    saved.size_x = outline.right - outline.left - frame.cx;
+    saved.size_y = outline.bottom - outline.top - frame.cy;
     saved.border = 0;
     ExpectIni(p, saved);
     ASSERT_TRUE(p.ReadIni(files[way]));

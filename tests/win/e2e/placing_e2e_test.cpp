@@ -1,0 +1,246 @@
+// Placing the cover over a gauge, with the real Ombrivo.exe driven from outside: a borderless cover
+// keeps its size and outline run after run on whatever frame the system draws; the system's move and
+// size loops show it see-through and give its alpha back; the arrow keys nudge it, and the nudges
+// are saved like any move.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "cover/cover_window.h"
+#include "ombrivo_process.h"
+#include "standin_driver.h"
+
+namespace {
+
+using namespace wintest;
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string RectText(const RECT& r) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%ld,%ld %ldx%ld", r.left, r.top, r.right - r.left, r.bottom - r.top);
+  return text;
+}
+
+// A close request once every earlier event has been handled: Ombrivo peeks at its messages only
+// once its event queue is empty, so two sent no-ops in a row mean the queue has been worked off.
+void CloseAfterEvents(OmbrivoProcess& p) {
+  for (int i = 0; i < 2; ++i) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(p.Window, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
+  }
+  ASSERT_TRUE(p.RequestClose());
+  DWORD code = 1234;
+  ASSERT_TRUE(p.WaitExit(&code));
+  EXPECT_EQ(code, 0u);
+}
+
+bool WaitFrame(HWND w, bool framed) {
+  return WaitUntil([&] { return (framed ? Framed(w) : Frameless(w)) && IsWindowVisible(w); }, 5000);
+}
+
+// Runs quit borderless start again from the file the last one saved, so any error in the size
+// correction adds up run after run. OMBRIVO_EXPECT_FRAME ("WxH") names the frame the system must
+// draw, when the caller has set the frame metrics of this prefix.
+TEST(CoverPlacing, BorderlessRunsKeepTheirSizeAndOutlineOnThisFrame) {
+  IniValues start;
+  start.pos_x = 20;
+  start.pos_y = 30;
+  start.border = 0;
+  const std::string first_file = IniText(start);
+  OmbrivoProcess p;
+  ASSERT_TRUE(p.MakeFolder("borderless-runs", first_file));
+  RECT outline = {};
+  for (int run = 0; run < 4; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run + 1));
+    ASSERT_TRUE(p.Restart());
+    ASSERT_TRUE(Frameless(p.Window));
+    const RECT r = WindowRectOf(p.Window);
+    if (run == 0) outline = r;
+    EXPECT_TRUE(SameRect(r, outline)) << RectText(r) << " against " << RectText(outline);
+    CloseAfterEvents(p);
+    EXPECT_EQ(p.IniBytes(), first_file);
+  }
+
+  // The frame given back and taken away again measures the same frame.
+  ASSERT_TRUE(p.Restart());
+  PostMessageA(p.Window, WM_COMMAND, MAKEWPARAM(1, 0), 0);
+  ASSERT_TRUE(WaitFrame(p.Window, true));
+  EXPECT_TRUE(SameRect(WindowRectOf(p.Window), outline));
+  const SIZE framed_client = ClientSizeOf(p.Window);
+  EXPECT_EQ(framed_client.cx, 290);
+  EXPECT_EQ(framed_client.cy, 290);
+  const long frame_w = (outline.right - outline.left) - framed_client.cx;
+  const long frame_h = (outline.bottom - outline.top) - framed_client.cy;
+  std::printf("frame drawn here: %ld by %ld\n", frame_w, frame_h);
+  if (const char* expected = std::getenv("OMBRIVO_EXPECT_FRAME")) {
+    char drawn[32];
+    std::snprintf(drawn, sizeof drawn, "%ldx%ld", frame_w, frame_h);
+    EXPECT_STREQ(drawn, expected) << "the frame metrics of this prefix did not take";
+  }
+  PostMessageA(p.Window, WM_COMMAND, MAKEWPARAM(1, 0), 0);
+  ASSERT_TRUE(WaitFrame(p.Window, false));
+  EXPECT_TRUE(SameRect(WindowRectOf(p.Window), outline));
+  CloseAfterEvents(p);
+  EXPECT_EQ(p.IniBytes(), first_file);
+
+  ASSERT_TRUE(p.Restart());
+  EXPECT_TRUE(SameRect(WindowRectOf(p.Window), outline)) << RectText(WindowRectOf(p.Window));
+  CloseAfterEvents(p);
+}
+
+bool InMoveSizeLoop(HWND w) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info) && (info.flags & GUI_INMOVESIZE) != 0;
+}
+
+void PressKey(HWND w, WPARAM vk) {
+  PostMessageA(w, WM_KEYDOWN, vk, 0);
+  PostMessageA(w, WM_KEYUP, vk, 0);
+}
+
+// The system's loops, started the way the system menu's Move and Size start them: the whole cover
+// shows at the see-through alpha while the loop runs, and at its own alpha again after it.
+TEST(CoverPlacing, MoveAndSizeLoopsShowItSeeThroughAndGiveItsAlphaBack) {
+  struct Case {
+    bool powered;  // alpha 0 with the gauge powered, else 255
+    WPARAM command;
+    WPARAM end_key;
+  } cases[] = {
+      {false, SC_MOVE, VK_RETURN},
+      {false, SC_SIZE, VK_ESCAPE},
+      {true, SC_MOVE, VK_ESCAPE},
+      {true, SC_SIZE, VK_RETURN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.powered ? "powered" : "unpowered") + (c.command == SC_MOVE ? ", move" : ", size") +
+                 (c.end_key == VK_RETURN ? ", Return" : ", Escape"));
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.Start(IniText(60, 60, 200, 150, 0, 1, 1)));
+    standin::Standin server;
+    if (c.powered) {
+      ASSERT_TRUE(server.Start("--only-pid " + std::to_string(p.Process.pid) + " --avionics 1 --power 1"));
+      ASSERT_TRUE(p.WaitConnected(true));
+    }
+    const int own = c.powered ? 0 : 255;
+    ASSERT_TRUE(p.WaitSettledAt(own));
+
+    PostMessageA(p.Window, WM_SYSCOMMAND, c.command, 0);
+    // A keyboard size loop starts once an arrow has picked the edge to move.
+    if (c.command == SC_SIZE) PressKey(p.Window, VK_RIGHT);
+    EXPECT_TRUE(p.WaitAlpha(kPlacingAlpha, 5000)) << "alpha " << p.Alpha();
+    EXPECT_TRUE(InMoveSizeLoop(p.Window));
+    PressKey(p.Window, VK_LEFT);
+    EXPECT_EQ(p.WaitSteadyAlpha(300, 5000), kPlacingAlpha) << "no fade or step shows during the loop";
+
+    PressKey(p.Window, c.end_key);
+    EXPECT_TRUE(WaitUntil([&] { return !InMoveSizeLoop(p.Window); }, 5000));
+    EXPECT_TRUE(p.WaitSettledAt(own, 5000)) << "alpha " << p.Alpha();
+    EXPECT_TRUE(p.Close());
+  }
+}
+
+// A loop that starts while a fade runs holds the fade where it stood; the fade goes on from there.
+TEST(CoverPlacing, AMoveLoopDuringAFadeHoldsItAndTheFadeGoesOn) {
+  OmbrivoProcess p;
+  // 20 ms steps: an on-fade of about five seconds.
+  ASSERT_TRUE(p.Start(IniText(60, 60, 200, 150, 0, 20, 1)));
+  standin::Standin server;
+  ASSERT_TRUE(server.Start("--only-pid " + std::to_string(p.Process.pid) + " --avionics 1"));
+  ASSERT_TRUE(p.WaitConnected(true));
+  ASSERT_TRUE(p.WaitSettledAt(255));
+  ASSERT_EQ(server.Send("power 1"), "ok");
+  // Well into the fade (its first power-on shows alpha 0 for an instant before the first step).
+  int before = -1;
+  ASSERT_TRUE(WaitUntil([&] { return (before = p.Alpha()) > 150 && before < 200; }, 10000)) << "alpha " << before;
+  PostMessageA(p.Window, WM_SYSCOMMAND, SC_MOVE, 0);
+  ASSERT_TRUE(p.WaitAlpha(kPlacingAlpha, 5000));
+  // Thirty steps' time: a fade that went on meanwhile would come back well below where it was.
+  wintest::PumpMessages(600);
+  EXPECT_EQ(p.Alpha(), kPlacingAlpha);
+  PressKey(p.Window, VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return p.Alpha() != kPlacingAlpha; }, 5000));
+  const int after = p.Alpha();
+  // The loop began within a step or two of the sample, and the fade stood still while it lasted.
+  EXPECT_LE(after, before);
+  EXPECT_GE(after, before - 5);
+  EXPECT_TRUE(p.WaitSettledAt(0, 20000)) << "alpha " << p.Alpha();
+  EXPECT_TRUE(p.Close());
+}
+
+// Keys as the keyboard gives them, so the modifiers are held in the key state the cover reads:
+// the held keys go down, the key is pressed, the held keys come up.
+void Type(std::initializer_list<WORD> held, WORD key) {
+  std::vector<INPUT> inputs;
+  auto add = [&](WORD vk, bool up) {
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(in);
+  };
+  for (WORD h : held) add(h, false);
+  add(key, false);
+  add(key, true);
+  for (auto h = std::rbegin(held); h != std::rend(held); ++h) add(*h, true);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// Framed or borderless, the arrows move the cover and Ctrl+arrows size its black area; each change
+// goes through the window's own move and size events, so it is saved like any move.
+TEST(CoverPlacing, ArrowKeysNudgeTheCoverAndTheNudgesAreSaved) {
+  for (int border : {1, 0}) {
+    SCOPED_TRACE(border ? "framed" : "borderless");
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.Start(IniText(100, 120, 200, 150, 0, 3, 1, border)));
+    SetForegroundWindow(p.Window);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == p.Window; }, 5000));
+    const RECT start = WindowRectOf(p.Window);
+    const SIZE client = ClientSizeOf(p.Window);
+    struct Step {
+      std::initializer_list<WORD> held;
+      WORD key;
+      long dx, dy, dw, dh;
+    } steps[] = {
+        {{}, VK_LEFT, -1, 0, 0, 0},
+        {{VK_SHIFT}, VK_DOWN, 0, 10, 0, 0},
+        {{}, VK_UP, 0, -1, 0, 0},
+        {{VK_SHIFT}, VK_RIGHT, 10, 0, 0, 0},
+        {{VK_CONTROL}, VK_RIGHT, 0, 0, 1, 0},
+        {{VK_CONTROL, VK_SHIFT}, VK_DOWN, 0, 0, 0, 10},
+        {{VK_CONTROL}, VK_UP, 0, 0, 0, -1},
+        {{VK_CONTROL, VK_SHIFT}, VK_LEFT, 0, 0, -10, 0},
+    };
+    RECT want = start;
+    for (const Step& s : steps) {
+      want.left += s.dx;
+      want.top += s.dy;
+      want.right += s.dx + s.dw;
+      want.bottom += s.dy + s.dh;
+      Type(s.held, s.key);
+      EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 3000))
+          << "key " << s.key << ": " << RectText(WindowRectOf(p.Window)) << ", want " << RectText(want);
+    }
+    // Another key does what it did: nothing here.
+    Type({}, 'A');
+    Type({VK_CONTROL}, VK_HOME);
+    wintest::PumpMessages(200);
+    EXPECT_TRUE(SameRect(WindowRectOf(p.Window), want)) << RectText(WindowRectOf(p.Window));
+    EXPECT_EQ(ClientSizeOf(p.Window).cx, client.cx - 9);
+    EXPECT_EQ(ClientSizeOf(p.Window).cy, client.cy + 9);
+
+    CloseAfterEvents(p);
+    // Moved by 9 and 9, the black area 9 narrower and 9 taller; borderless, it is saved as the
+    // framed client size again.
+    EXPECT_EQ(p.IniBytes(), IniText(109, 129, 191, 159, 0, 3, 1, border));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The settings file is never lost, with the real Ombrivo.exe driven from outside: the session's
+// end saves as an exit would (also in a fade or with the menu open), a minimised quit keeps the last
+// normal place, a move made during a fade is saved, a read-only file is left alone, a folder at the
+// temporary name is no obstacle, and a huge file opens.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "ombrivo_process.h"
+#include "standin_driver.h"
+
+namespace {
+
+using namespace wintest;
+
+constexpr int kX = 150, kY = 160;  // where each row moves the cover
+
+// Two sent no-ops in a row: Ombrivo peeks at its messages only once its event queue is empty, so
+// every event before them has been handled.
+void LetEventsBeHandled(const OmbrivoProcess& p) {
+  for (int i = 0; i < 2; ++i) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(p.Window, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
+  }
+}
+
+void MoveTo(const OmbrivoProcess& p, int x, int y) {
+  SetWindowPos(p.Window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// What the system does when the user logs off or shuts down: asks, then tells, then ends the process.
+void EndSession(OmbrivoProcess& p) {
+  DWORD_PTR may_end = 0;
+  ASSERT_NE(SendMessageTimeoutA(p.Window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_BLOCK, 10000, &may_end), 0);
+  EXPECT_EQ(may_end, static_cast<DWORD_PTR>(TRUE));
+  DWORD_PTR ignored = 0;
+  ASSERT_NE(SendMessageTimeoutA(p.Window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 10000, &ignored), 0);
+}
+
+void CloseAndExpectExit0(OmbrivoProcess& p) {
+  ASSERT_TRUE(p.RequestClose());
+  DWORD code = 1234;
+  ASSERT_TRUE(p.WaitExit(&code));
+  EXPECT_EQ(code, 0u);
+}
+
+// A slow on-fade (20 ms steps, about five seconds), under way when this returns.
+void StartSlowFade(const OmbrivoProcess& p, standin::Standin& server) {
+  ASSERT_TRUE(p.WaitConnected(true));
+  ASSERT_TRUE(p.WaitSettledAt(255));
+  ASSERT_EQ(server.Send("power 1"), "ok");
+  ASSERT_TRUE(WaitUntil([&] { return p.Alpha() >= 0 && p.Alpha() < 250; }, 10000)) << "alpha " << p.Alpha();
+}
+
+struct Row {
+  const char* Name;
+  int Border;
+  bool Serve;  // a stand-in with the avionics on, for a fade
+  // What the user does, up to the end of the program or of the session.
+  std::function<void(OmbrivoProcess&, standin::Standin&)> Act;
+};
+
+TEST(SettingsNeverLost, EveryWayOutSavesWhereTheCoverIs) {
+  const Row rows[] = {
+      {"moved, then the session ends (framed)", 1, false,
+       [](OmbrivoProcess& p, standin::Standin&) {
+         MoveTo(p, kX, kY);
+         LetEventsBeHandled(p);
+         EndSession(p);
+       }},
+      {"moved, then the session ends (borderless); a later exit saves the same", 0, false,
+       [](OmbrivoProcess& p, standin::Standin&) {
+         MoveTo(p, kX, kY);
+         LetEventsBeHandled(p);
+         EndSession(p);
+         const std::string at_session_end = p.IniBytes();
+         // Under a real session end the process is gone now; here it runs on, and its live settings
+         // must not have taken the correction.
+         CloseAndExpectExit0(p);
+         EXPECT_EQ(p.IniBytes(), at_session_end);
+       }},
+      {"moved during a fade, then the session ends", 1, true,
+       [](OmbrivoProcess& p, standin::Standin& server) {
+         StartSlowFade(p, server);
+         MoveTo(p, kX, kY);
+         EndSession(p);
+         EXPECT_GT(p.Alpha(), 0) << "the fade should still run";
+       }},
+      {"moved with the menu open, then the session ends", 1, false,
+       [](OmbrivoProcess& p, standin::Standin&) {
+         LetEventsBeHandled(p);
+         PostMessageA(p.Window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+         PostMessageA(p.Window, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
+         ASSERT_TRUE(WaitUntil([&] { return OpenMenuOf(p.Process.pid) != nullptr; }, 5000));
+         MoveTo(p, kX, kY);
+         EndSession(p);
+       }},
+      {"moved, minimised, then closed", 1, false,
+       [](OmbrivoProcess& p, standin::Standin&) {
+         MoveTo(p, kX, kY);
+         LetEventsBeHandled(p);
+         ShowWindow(p.Window, SW_MINIMIZE);
+         ASSERT_TRUE(WaitUntil([&] { return IsIconic(p.Window) != FALSE; }, 5000));
+         LetEventsBeHandled(p);
+         CloseAndExpectExit0(p);
+       }},
+      {"moved during a fade, then closed", 0, true,
+       [](OmbrivoProcess& p, standin::Standin& server) {
+         StartSlowFade(p, server);
+         MoveTo(p, kX, kY);
+         ASSERT_TRUE(p.WaitSettledAt(0, 20000));
+         CloseAndExpectExit0(p);
+       }},
+      {"a folder holds the temporary name beside the file", 1, false,
+       [](OmbrivoProcess& p, standin::Standin&) {
+         ASSERT_TRUE(CreateDirectoryA((p.IniPath() + ".tmp").c_str(), nullptr));
+         MoveTo(p, kX, kY);
+         LetEventsBeHandled(p);
+         CloseAndExpectExit0(p);
+         EXPECT_TRUE(GetFileAttributesA((p.IniPath() + ".tmp").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.Start(IniText(40, 50, 200, 150, 0, 20, 1, row.Border)));
+    standin::Standin server;
+    if (row.Serve) {
+      ASSERT_TRUE(server.Start("--only-pid " + std::to_string(p.Process.pid) + " --avionics 1"));
+    }
+    row.Act(p, server);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(p.IniBytes(), IniText(kX, kY, 200, 150, 0, 20, 1, row.Border));
+    // The next start opens where the file says, as a normal window.
+    ASSERT_TRUE(p.Restart());
+    EXPECT_FALSE(IsIconic(p.Window));
+    EXPECT_EQ(WindowRectOf(p.Window).left, kX);
+    EXPECT_EQ(WindowRectOf(p.Window).top, kY);
+  }
+}
+
+TEST(SettingsNeverLost, AReadOnlyFileIsLeftExactlyAsItWas) {
+  OmbrivoProcess p;
+  const std::string file = IniText(40, 50, 200, 150, 0);
+  ASSERT_TRUE(p.MakeFolder("read-only", file));
+  ASSERT_TRUE(SetFileAttributesA(p.IniPath().c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(p.Launch());
+  MoveTo(p, kX, kY);
+  LetEventsBeHandled(p);
+  CloseAndExpectExit0(p);
+  EXPECT_EQ(p.IniBytes(), file);
+  EXPECT_TRUE(GetFileAttributesA(p.IniPath().c_str()) & FILE_ATTRIBUTE_READONLY);
+  SetFileAttributesA(p.IniPath().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A small [system] group, then 300 MB of lines that no rule can use (entries of another group):
+// both builds open it with the group's values.
+TEST(SettingsNeverLost, AHugeFileOpensWithItsValues) {
+  OmbrivoProcess p;
+  ASSERT_TRUE(p.MakeFolder("huge"));
+  {
+    HANDLE f = CreateFileA(p.IniPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    const std::string head = IniText(kX, kY, 200, 150, 0) + "[notes]\r\n";
+    std::string lines;
+    while (lines.size() < (1u << 20)) lines += "Note = a remark of the cockpit's builder\r\n";
+    DWORD put = 0;
+    bool ok = WriteFile(f, head.data(), static_cast<DWORD>(head.size()), &put, nullptr) != FALSE;
+    for (int mib = 0; ok && mib < 300; ++mib)
+      ok = WriteFile(f, lines.data(), static_cast<DWORD>(lines.size()), &put, nullptr) && put == lines.size();
+    CloseHandle(f);
+    ASSERT_TRUE(ok);
+  }
+  ASSERT_TRUE(p.Launch()) << "the program did not open a window";
+  EXPECT_EQ(WindowRectOf(p.Window).left, kX);
+  EXPECT_EQ(WindowRectOf(p.Window).top, kY);
+  EXPECT_EQ(ClientSizeOf(p.Window).cx, 200);
+  EXPECT_EQ(ClientSizeOf(p.Window).cy, 150);
+  CloseAndExpectExit0(p);
+  EXPECT_EQ(p.IniBytes(), IniText(kX, kY, 200, 150, 0));
+}
+
+}  // namespace

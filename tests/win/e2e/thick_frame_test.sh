@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The borderless runs of the placing suite once more on a thicker frame than Wine's default: in a
+# copy of the session's prefix whose window metrics ask for a 30 px caption and 4 px borders (Wine
+# reads them when its server starts), on a display of its own. A second prefix's desktop on the
+# session's display would slow every later window of the session, and the suite's own prefix must
+# keep its frame, so nothing of this run is shared with the tests beside it.
+# usage: thick_frame_test.sh <wine-run> <cover_e2e_test.exe>
+set -uo pipefail
+run=$1 exe=$2
+[[ -n ${DISPLAY:-} && -n ${WINEPREFIX:-} ]] || { echo "needs the Wine session of scripts/test (DISPLAY, WINEPREFIX)"; exit 1; }
+source "$(dirname "$0")/../../../scripts/lib/wine-session.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ombrivo-frame.XXXXXX")
+cleanup() {
+  WINEPREFIX=$work/prefix wineserver -k >/dev/null 2>&1 </dev/null
+  WINEPREFIX=$work/prefix timeout 10 wineserver -w >/dev/null 2>&1 </dev/null
+  wine_display_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+wine_display_start "$work" || { echo "FAIL: no display of its own"; exit 1; }
+
+# The registry files on disk may lag behind the running server: ours is written again below anyway.
+mkdir "$work/prefix"
+(cd "$WINEPREFIX" && tar --exclude=./wineserver -cf - .) | (cd "$work/prefix" && tar -xf -) || exit 1
+export WINEPREFIX=$work/prefix
+
+# Like the session's own start: every stream of the first wine process on /dev/null, in its own session,
+# so the helpers it leaves behind hold no pipe of ctest's.
+start_server() {
+  setsid wineserver -p </dev/null >/dev/null 2>&1 || return 1
+  wine cmd /c exit </dev/null >/dev/null 2>&1
+}
+start_server || { echo "FAIL: no wineserver for the copy"; exit 1; }
+metrics='HKCU\Control Panel\Desktop\WindowMetrics'
+wine reg add "$metrics" /v CaptionHeight /t REG_SZ /d -450 /f </dev/null >/dev/null 2>&1
+wine reg add "$metrics" /v BorderWidth /t REG_SZ /d -60 /f </dev/null >/dev/null 2>&1
+wine reg add "$metrics" /v PaddedBorderWidth /t REG_SZ /d -60 /f </dev/null >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+wineserver -k >/dev/null 2>&1 </dev/null
+timeout 10 wineserver -w >/dev/null 2>&1 </dev/null
+start_server || { echo "FAIL: the copy's wineserver did not start again"; exit 1; }
+
+# 22 by 53: what these metrics draw around a client area (measured under Wine 8).
+OMBRIVO_EXPECT_FRAME=22x53 "$run" "$exe" --gtest_filter='CoverPlacing.BorderlessRuns*' </dev/null
