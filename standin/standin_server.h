@@ -8,6 +8,9 @@
 #include <deque>
 #include <string>
 
+// The record layout, the area's size and the offsets are spelled here again on purpose, not taken
+// from src/link: the stand-in is the client's independent check, so a fault in the client's layout
+// must not become the server's too.
 inline constexpr uint32_t kStandinMemorySize = 0x10000;
 inline constexpr uint32_t kClientAreaSize = 0x8000;
 inline constexpr uint32_t kAvionicsOffset = 0x2E80;
