@@ -17,24 +17,6 @@ SIZE FramedOuter(int w, int h) {
   return {r.right - r.left, r.bottom - r.top};
 }
 
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-void CloseAndExpectExit0(OmbrivoProcess& p) {
-  // A posted close fetched by the same PeekMessage that delivers pending sent messages (the moves and
-  // resizes made from here) ends the loop before their events are handled. Ombrivo only peeks once its
-  // event queue is empty, so two sent no-ops in a row mean every earlier event has been handled.
-  for (int i = 0; i < 2; ++i) {
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(p.Window, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
-  }
-  PostMessageA(p.Window, WM_CLOSE, 0, 0);
-  DWORD code = 1234;
-  ASSERT_TRUE(p.WaitExit(&code));
-  EXPECT_EQ(code, 0u);
-}
-
 void ExpectIni(const OmbrivoProcess& p, const IniValues& v) {
   std::string bytes;
   ASSERT_TRUE(p.ReadIni(bytes));
@@ -79,7 +61,7 @@ TEST(CoverExe, WithoutSettingsFileOpensAtDefaultsAndSavesThemOnClose) {
   EXPECT_EQ(TitleBytes(w), kTitleNotConnected);
   EXPECT_FALSE(wintest::FileExists(p.IniPath()));  // read at start, written only at exit
 
-  CloseAndExpectExit0(p);
+  ASSERT_TRUE(p.CloseAfterEvents());
   ExpectIni(p, IniValues{});
 }
 
@@ -103,7 +85,7 @@ TEST(CoverExe, BorderZeroStartsBorderlessOverTheFramedOutlineAndSavesTheCorrecte
   EXPECT_EQ(OwnExStyle(w), static_cast<DWORD>(WS_EX_LAYERED | WS_EX_TOPMOST));
   EXPECT_EQ(LayeredAlpha(w), 255);
 
-  CloseAndExpectExit0(p);
+  ASSERT_TRUE(p.CloseAfterEvents());
   IniValues saved = start;
   // The borderless client (the framed outline) less the frame as this system draws it.
   const SIZE frame = {outer.cx - 290, outer.cy - 290};
@@ -134,7 +116,7 @@ TEST(CoverExe, FrameToggledTwiceRestoresTheFrameAndSavesBorder1) {
   EXPECT_EQ(ClientSizeOf(w).cy, 290);
   EXPECT_EQ(OwnExStyle(w), static_cast<DWORD>(WS_EX_LAYERED | WS_EX_TOPMOST));
 
-  CloseAndExpectExit0(p);
+  ASSERT_TRUE(p.CloseAfterEvents());
   ExpectIni(p, IniValues{});  // Border 2 became 1
 }
 
@@ -150,7 +132,7 @@ TEST(CoverExe, MoveAndResizeAreRecordedAndSaved) {
   ASSERT_EQ(r.left, 140);
   const SIZE client = ClientSizeOf(w);
 
-  CloseAndExpectExit0(p);
+  ASSERT_TRUE(p.CloseAfterEvents());
   IniValues saved;
   saved.pos_x = 140;
   saved.pos_y = 160;
@@ -167,7 +149,7 @@ TEST(CoverExe, MaximisedIsSavedAndReopensAsANormalWindowOfThatSize) {
   ASSERT_TRUE(wintest::WaitUntil([&] { return IsZoomed(p.Window) != FALSE; }, 5000));
   const RECT r = WindowRectOf(p.Window);
   const SIZE client = ClientSizeOf(p.Window);
-  CloseAndExpectExit0(p);
+  ASSERT_TRUE(p.CloseAfterEvents());
   IniValues saved;
   saved.pos_x = r.left;
   saved.pos_y = r.top;
@@ -185,7 +167,7 @@ TEST(CoverExe, MaximisedIsSavedAndReopensAsANormalWindowOfThatSize) {
   EXPECT_EQ(WindowRectOf(again.Window).top, r.top);
   EXPECT_EQ(ClientSizeOf(again.Window).cx, client.cx);
   EXPECT_EQ(ClientSizeOf(again.Window).cy, client.cy);
-  CloseAndExpectExit0(again);
+  ASSERT_TRUE(again.CloseAfterEvents());
 }
 
 // Borderless by the menu, then ended once by a close request and once by "Quitter": the same
@@ -201,7 +183,7 @@ TEST(CoverExe, MenuByKeyboardAndBothWaysOutSaveTheSameFile) {
     const RECT outline = WindowRectOf(w);
     ASSERT_TRUE(ChooseFromMenu(p, "vr", [&] { return Frameless(w) && IsWindowVisible(w); }));  // "Sans Bordure"
     if (way == 0) {
-      CloseAndExpectExit0(p);
+      ASSERT_TRUE(p.CloseAfterEvents());
     } else {
       ASSERT_TRUE(ChooseFromMenu(p, "vvr", [&] { return !p.Process.Running(); }));  // "Quitter"
       DWORD code = 1234;

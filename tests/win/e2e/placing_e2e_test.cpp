@@ -18,27 +18,10 @@ namespace {
 
 using namespace wintest;
 
-bool SameRect(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 std::string RectText(const RECT& r) {
   char text[96];
   std::snprintf(text, sizeof text, "%ld,%ld %ldx%ld", r.left, r.top, r.right - r.left, r.bottom - r.top);
   return text;
-}
-
-// A close request once every earlier event has been handled: Ombrivo peeks at its messages only
-// once its event queue is empty, so two sent no-ops in a row mean the queue has been worked off.
-void CloseAfterEvents(OmbrivoProcess& p) {
-  for (int i = 0; i < 2; ++i) {
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(p.Window, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
-  }
-  ASSERT_TRUE(p.RequestClose());
-  DWORD code = 1234;
-  ASSERT_TRUE(p.WaitExit(&code));
-  EXPECT_EQ(code, 0u);
 }
 
 bool WaitFrame(HWND w, bool framed) {
@@ -64,7 +47,7 @@ TEST(CoverPlacing, BorderlessRunsKeepTheirSizeAndOutlineOnThisFrame) {
     const RECT r = WindowRectOf(p.Window);
     if (run == 0) outline = r;
     EXPECT_TRUE(SameRect(r, outline)) << RectText(r) << " against " << RectText(outline);
-    CloseAfterEvents(p);
+    ASSERT_TRUE(p.CloseAfterEvents());
     EXPECT_EQ(p.IniBytes(), first_file);
   }
 
@@ -87,12 +70,12 @@ TEST(CoverPlacing, BorderlessRunsKeepTheirSizeAndOutlineOnThisFrame) {
   PostMessageA(p.Window, WM_COMMAND, MAKEWPARAM(1, 0), 0);
   ASSERT_TRUE(WaitFrame(p.Window, false));
   EXPECT_TRUE(SameRect(WindowRectOf(p.Window), outline));
-  CloseAfterEvents(p);
+  ASSERT_TRUE(p.CloseAfterEvents());
   EXPECT_EQ(p.IniBytes(), first_file);
 
   ASSERT_TRUE(p.Restart());
   EXPECT_TRUE(SameRect(WindowRectOf(p.Window), outline)) << RectText(WindowRectOf(p.Window));
-  CloseAfterEvents(p);
+  ASSERT_TRUE(p.CloseAfterEvents());
 }
 
 bool InMoveSizeLoop(HWND w) {
@@ -236,7 +219,7 @@ TEST(CoverPlacing, ArrowKeysNudgeTheCoverAndTheNudgesAreSaved) {
     EXPECT_EQ(ClientSizeOf(p.Window).cx, client.cx - 9);
     EXPECT_EQ(ClientSizeOf(p.Window).cy, client.cy + 9);
 
-    CloseAfterEvents(p);
+    ASSERT_TRUE(p.CloseAfterEvents());
     // Moved by 9 and 9, the black area 9 narrower and 9 taller; borderless, it is saved as the
     // framed client size again.
     EXPECT_EQ(p.IniBytes(), IniText(109, 129, 191, 159, 0, 3, 1, border));

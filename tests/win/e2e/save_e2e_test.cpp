@@ -16,15 +16,6 @@ using namespace wintest;
 
 constexpr int kX = 150, kY = 160;  // where each row moves the cover
 
-// Two sent no-ops in a row: Ombrivo peeks at its messages only once its event queue is empty, so
-// every event before them has been handled.
-void LetEventsBeHandled(const OmbrivoProcess& p) {
-  for (int i = 0; i < 2; ++i) {
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(p.Window, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
-  }
-}
-
 void MoveTo(const OmbrivoProcess& p, int x, int y) {
   SetWindowPos(p.Window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -36,13 +27,6 @@ void EndSession(OmbrivoProcess& p) {
   EXPECT_EQ(may_end, static_cast<DWORD_PTR>(TRUE));
   DWORD_PTR ignored = 0;
   ASSERT_NE(SendMessageTimeoutA(p.Window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 10000, &ignored), 0);
-}
-
-void CloseAndExpectExit0(OmbrivoProcess& p) {
-  ASSERT_TRUE(p.RequestClose());
-  DWORD code = 1234;
-  ASSERT_TRUE(p.WaitExit(&code));
-  EXPECT_EQ(code, 0u);
 }
 
 // A slow on-fade (20 ms steps, about five seconds), under way when this returns.
@@ -66,18 +50,18 @@ TEST(SettingsNeverLost, EveryWayOutSavesWhereTheCoverIs) {
       {"moved, then the session ends (framed)", 1, false,
        [](OmbrivoProcess& p, standin::Standin&) {
          MoveTo(p, kX, kY);
-         LetEventsBeHandled(p);
+         p.WaitEventsHandled();
          EndSession(p);
        }},
       {"moved, then the session ends (borderless); a later exit saves the same", 0, false,
        [](OmbrivoProcess& p, standin::Standin&) {
          MoveTo(p, kX, kY);
-         LetEventsBeHandled(p);
+         p.WaitEventsHandled();
          EndSession(p);
          const std::string at_session_end = p.IniBytes();
          // Under a real session end the process is gone now; here it runs on, and its live settings
          // must not have taken the correction.
-         CloseAndExpectExit0(p);
+         ASSERT_TRUE(p.CloseAfterEvents());
          EXPECT_EQ(p.IniBytes(), at_session_end);
        }},
       {"moved during a fade, then the session ends", 1, true,
@@ -89,7 +73,7 @@ TEST(SettingsNeverLost, EveryWayOutSavesWhereTheCoverIs) {
        }},
       {"moved with the menu open, then the session ends", 1, false,
        [](OmbrivoProcess& p, standin::Standin&) {
-         LetEventsBeHandled(p);
+         p.WaitEventsHandled();
          PostMessageA(p.Window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
          PostMessageA(p.Window, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
          ASSERT_TRUE(WaitUntil([&] { return OpenMenuOf(p.Process.pid) != nullptr; }, 5000));
@@ -99,25 +83,23 @@ TEST(SettingsNeverLost, EveryWayOutSavesWhereTheCoverIs) {
       {"moved, minimised, then closed", 1, false,
        [](OmbrivoProcess& p, standin::Standin&) {
          MoveTo(p, kX, kY);
-         LetEventsBeHandled(p);
+         p.WaitEventsHandled();
          ShowWindow(p.Window, SW_MINIMIZE);
          ASSERT_TRUE(WaitUntil([&] { return IsIconic(p.Window) != FALSE; }, 5000));
-         LetEventsBeHandled(p);
-         CloseAndExpectExit0(p);
+         ASSERT_TRUE(p.CloseAfterEvents());
        }},
       {"moved during a fade, then closed", 0, true,
        [](OmbrivoProcess& p, standin::Standin& server) {
          StartSlowFade(p, server);
          MoveTo(p, kX, kY);
          ASSERT_TRUE(p.WaitSettledAt(0, 20000));
-         CloseAndExpectExit0(p);
+         ASSERT_TRUE(p.CloseAfterEvents());
        }},
       {"a folder holds the temporary name beside the file", 1, false,
        [](OmbrivoProcess& p, standin::Standin&) {
          ASSERT_TRUE(CreateDirectoryA((p.IniPath() + ".tmp").c_str(), nullptr));
          MoveTo(p, kX, kY);
-         LetEventsBeHandled(p);
-         CloseAndExpectExit0(p);
+         ASSERT_TRUE(p.CloseAfterEvents());
          EXPECT_TRUE(GetFileAttributesA((p.IniPath() + ".tmp").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
        }},
   };
@@ -147,8 +129,7 @@ TEST(SettingsNeverLost, AReadOnlyFileIsLeftExactlyAsItWas) {
   ASSERT_TRUE(SetFileAttributesA(p.IniPath().c_str(), FILE_ATTRIBUTE_READONLY));
   ASSERT_TRUE(p.Launch());
   MoveTo(p, kX, kY);
-  LetEventsBeHandled(p);
-  CloseAndExpectExit0(p);
+  ASSERT_TRUE(p.CloseAfterEvents());
   EXPECT_EQ(p.IniBytes(), file);
   EXPECT_TRUE(GetFileAttributesA(p.IniPath().c_str()) & FILE_ATTRIBUTE_READONLY);
   SetFileAttributesA(p.IniPath().c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -177,7 +158,7 @@ TEST(SettingsNeverLost, AHugeFileOpensWithItsValues) {
   EXPECT_EQ(WindowRectOf(p.Window).top, kY);
   EXPECT_EQ(ClientSizeOf(p.Window).cx, 200);
   EXPECT_EQ(ClientSizeOf(p.Window).cy, 150);
-  CloseAndExpectExit0(p);
+  ASSERT_TRUE(p.CloseAfterEvents());
   EXPECT_EQ(p.IniBytes(), IniText(kX, kY, 200, 150, 0));
 }
 

@@ -117,7 +117,20 @@ bool OmbrivoProcess::WaitSettledAt(int alpha, DWORD budget_ms) const {
   }
 }
 
+void OmbrivoProcess::WaitEventsHandled() const {
+  for (int i = 0; i < 2; ++i) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(Window, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
+  }
+}
+
 bool OmbrivoProcess::RequestClose() const { return PostMessageA(Window, WM_CLOSE, 0, 0) != 0; }
+
+bool OmbrivoProcess::CloseAfterEvents() {
+  WaitEventsHandled();
+  DWORD code = 1234;
+  return RequestClose() && WaitExit(&code) && code == 0;
+}
 
 bool OmbrivoProcess::Close() {
   DWORD code = 1;
@@ -134,6 +147,10 @@ std::string OmbrivoProcess::IniBytes() const {
   std::string bytes;
   ReadFileBytes(IniPath(), bytes);
   return bytes;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 DWORD Style(HWND w) { return static_cast<DWORD>(GetWindowLongA(w, GWL_STYLE)); }

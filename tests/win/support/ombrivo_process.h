@@ -68,8 +68,15 @@ struct OmbrivoProcess {
   // (a fade drops every window event, a close request included, so tests settle before they act).
   bool WaitSettledAt(int alpha, DWORD budget_ms = 20000) const;
 
+  // Two sent no-ops in a row: Ombrivo peeks at its messages only once its event queue is empty, so
+  // every event made before this call has been handled when it returns.
+  void WaitEventsHandled() const;
   // One close request, as the close button gives it.
   bool RequestClose() const;
+  // A close request once every earlier event has been handled (a posted close fetched together with
+  // pending moves would end the loop before their events are handled); true when the process then
+  // ended with exit code 0.
+  bool CloseAfterEvents();
   // Close requests until the process ends (a fade drops one made while it runs); true when it ended
   // with exit code 0.
   bool Close();
@@ -83,6 +90,7 @@ struct OmbrivoProcess {
 };
 
 // Reading any window from outside.
+bool SameRect(const RECT& a, const RECT& b);
 DWORD Style(HWND w);
 // The extended style without WS_EX_WINDOWEDGE, which the system adds and removes with the frame.
 DWORD OwnExStyle(HWND w);
