@@ -177,10 +177,8 @@ void SetCoverTitle(bool connected) {
 
 void SetCoverFrame(bool framed) {
   if (CoverWindow == nullptr) return;
-  // Hidden while the style changes; showing it again makes Windows lay out the new frame
-  // inside the same outer rectangle.
-  DWORD style = static_cast<DWORD>(GetWindowLongA(CoverWindow, GWL_STYLE));
-  if (!framed && (style & (WS_CAPTION | WS_THICKFRAME)) != 0 && !IsIconic(CoverWindow)) {
+  const DWORD before = static_cast<DWORD>(GetWindowLongA(CoverWindow, GWL_STYLE));
+  if (!framed && (before & (WS_CAPTION | WS_THICKFRAME)) != 0 && !IsIconic(CoverWindow)) {
     // The frame as this system draws it, so the exit path can take exactly it off again.
     RECT outline, client;
     GetWindowRect(CoverWindow, &outline);
@@ -188,8 +186,10 @@ void SetCoverFrame(bool framed) {
     CoverFrameThickness = {(outline.right - outline.left) - (client.right - client.left),
                            (outline.bottom - outline.top) - (client.bottom - client.top)};
   }
+  // Hidden while the style changes; showing it again makes Windows lay out the new frame
+  // inside the same outer rectangle.
   HideCover();
-  style = static_cast<DWORD>(GetWindowLongA(CoverWindow, GWL_STYLE));
+  DWORD style = static_cast<DWORD>(GetWindowLongA(CoverWindow, GWL_STYLE));
   if (framed) {
     Borderless = 0;
     style |= kCoverFrameBits;
