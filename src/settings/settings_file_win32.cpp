@@ -76,10 +76,50 @@ HANDLE CreateNewFile(const std::string& path) {
                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
-bool IsPlainFile(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE));
+bool SameAsciiName(const std::string& a, const std::string& b) {
+  auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+// Where a handle's file really is, links resolved; empty if that cannot be told.
+std::string FinalPathOf(HANDLE handle) {
+  char path[MAX_PATH];
+  DWORD n = GetFinalPathNameByHandleA(handle, path, MAX_PATH, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  return n == 0 || n >= MAX_PATH ? std::string() : std::string(path, n);
+}
+
+// The folder of path and the name in it.
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+  size_t slash = path.find_last_of("\\/");
+  folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Removes what sits at path when it is what a save cut short leaves: a plain file of its own (no
+// folder, no link, no second name) that nobody has open. Under Wine a link to a file looks like a
+// plain file and deleting it by name deletes its target, so the file is opened first, its final
+// path must be that very name in its folder, and only then is it deleted through that handle.
+bool RemoveLeftover(const std::string& path) {
+  ScopedHandle file(CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!file.Valid() || !GetFileInformationByHandle(file.Get(), &info) || info.nNumberOfLinks != 1 ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)))
+    return false;
+  std::string folder, name;
+  SplitPath(path, folder, name);
+  ScopedHandle folder_handle(CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  std::string expected = folder_handle.Valid() ? FinalPathOf(folder_handle.Get()) : std::string();
+  if (expected.empty()) return false;
+  if (expected.back() != '\\') expected += '\\';
+  if (!SameAsciiName(FinalPathOf(file.Get()), expected + name)) return false;
+  FILE_DISPOSITION_INFO dispose = {TRUE};
+  return SetFileInformationByHandle(file.Get(), FileDispositionInfo, &dispose, sizeof dispose);
 }
 
 // Creates the new file under the first of the side names that can be had.
@@ -87,9 +127,9 @@ bool CreateTempFile(Replacement& r) {
   for (int n = 0; n < kSettingsTempNames; ++n) {
     std::string name = SettingsTempPath(r.Path, n);
     ScopedHandle temp(CreateNewFile(name));
-    // A plain file at the name is what a save cut short leaves: it goes, unless someone has it open.
-    // A folder, a link, or a file that will not go is left as it is, and the next name is tried.
-    if (!temp.Valid() && IsPlainFile(name) && DeleteFileA(name.c_str())) temp = ScopedHandle(CreateNewFile(name));
+    // A leftover of an earlier save goes; anything else at the name stays as it is, and the next
+    // name is tried.
+    if (!temp.Valid() && RemoveLeftover(name)) temp = ScopedHandle(CreateNewFile(name));
     if (temp.Valid()) {
       r.TempPath = name;
       r.Temp = std::move(temp);
