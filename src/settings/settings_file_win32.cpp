@@ -186,8 +186,14 @@ bool CommitSettingsFileReplace(const std::string& bytes) {
   // The rename needs the old file closed by everyone, this process included.
   r.Hold.Close();
   ok = ok && SwapIn(r);
-  if (!ok) DeleteFileA(r.TempPath.c_str());
-  return ok;
+  if (!ok) {
+    DeleteFileA(r.TempPath.c_str());
+    return false;
+  }
+  // Side files that saves cut short left under the other names go too, so none stays for long.
+  for (int n = 0; n < kSettingsTempNames; ++n)
+    if (SettingsTempPath(r.Path, n) != r.TempPath) RemoveLeftover(SettingsTempPath(r.Path, n));
+  return true;
 }
 
 void AbortSettingsFileReplace() {

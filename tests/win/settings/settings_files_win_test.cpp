@@ -132,9 +132,10 @@ TEST_F(SettingsFiles, LineEndsAndMarkReadAlike) {
   }
 }
 
-TEST_F(SettingsFiles, LeftoverSideFileDoesNotBreakTheSave) {
+TEST_F(SettingsFiles, LeftoverSideFilesDoNotBreakTheSaveAndGo) {
   PutFile(FileWithKey("TimerOn", "9"));
   ASSERT_TRUE(wintest::WriteFileBytes(dir_ + kTemp, "half a fi"));
+  ASSERT_TRUE(wintest::WriteFileBytes(dir_ + SettingsTempPath(kFile, kSettingsTempNames - 1), ""));
   Start();
   SaveSettings();
   EXPECT_EQ(File(), SavedFileWith("TimerOn", "9"));
