@@ -349,17 +349,28 @@ SIZE_T PeakWorkingSet() {
 TEST_F(SettingsFiles, HugeFileOpensWithItsValues) {
   const LONGLONG kSize = 300LL << 20;
   const std::string group = "[system]\r\nTimerOn = 9\r\nPosWindowX = 12\r\n";
+  // Short lines cost the old reader most: each one it kept cost several times its length.
+  std::string block;
+  for (int i = 0; block.size() < (1 << 20); ++i) block += "Key" + std::to_string(i) + " = 1\r\n";
+  const std::string other = "[other]\r\n";
+  std::vector<std::pair<LONGLONG, std::string>> short_lines = {{0, other}};
+  for (LONGLONG at = other.size(); at < (64 << 20); at += block.size()) short_lines.push_back({at, block});
+  short_lines.push_back({short_lines.back().first + static_cast<LONGLONG>(block.size()), group});
   struct {
     const char* What;
-    std::vector<std::pair<LONGLONG, std::string>> Texts;
+    std::vector<std::pair<LONGLONG, std::string>> Texts;  // the last one ends the file
   } cases[] = {
-      {"a small group first", {{0, group + "[rest]\r\n"}}},
+      {"a small group first, then 300 MB", {{0, group + "[rest]\r\n"}, {kSize, "\r\n"}}},
       {"the group last, after a line and a header of 150 MB each",
-       {{0, "[other]\r\nx"}, {kSize / 2, "\r\n["}, {kSize, "\r\n" + group}}},
+       {{0, other + "x"}, {kSize / 2, "\r\n["}, {kSize, "\r\n" + group}}},
+      {"the group last, after 64 MB of short lines", short_lines},
   };
+  std::string saved = SavedFileWith("TimerOn", "9");
+  saved.replace(saved.find("PosWindowX = 0"), 14, "PosWindowX = 12");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
-    ASSERT_TRUE(PutSparseFile(dir_ + kFile, c.Texts, kSize + static_cast<LONGLONG>(c.Texts.back().second.size())));
+    const LONGLONG size = c.Texts.back().first + static_cast<LONGLONG>(c.Texts.back().second.size());
+    ASSERT_TRUE(PutSparseFile(dir_ + kFile, c.Texts, size));
     const SIZE_T peak_before = PeakWorkingSet();
     LARGE_INTEGER frequency, started, ended;
     QueryPerformanceFrequency(&frequency);
@@ -372,10 +383,8 @@ TEST_F(SettingsFiles, HugeFileOpensWithItsValues) {
                 static_cast<double>(growth) / (1 << 20));
     EXPECT_EQ(Settings.TimerOn, 9);
     EXPECT_EQ(Settings.PosWindowX, 12);
-    EXPECT_LT(growth, SIZE_T{64} << 20) << "a long line was held whole";
+    EXPECT_LT(growth, SIZE_T{64} << 20) << "what lies outside the group was kept";
     SaveSettings();
-    std::string saved = SavedFileWith("TimerOn", "9");
-    saved.replace(saved.find("PosWindowX = 0"), 14, "PosWindowX = 12");
     EXPECT_EQ(File(), saved);
   }
 }
