@@ -439,6 +439,7 @@ TEST_F(SettingsFiles, SaveKilledAtRandomLeavesOldOrNewFileWhole) {
     CloseHandle(ready);
     ASSERT_EQ(WaitForSingleObject(saver.process, delay_ms(random)), static_cast<DWORD>(WAIT_TIMEOUT));
     saver.Kill();
+    ASSERT_TRUE(saver.WaitExit(20000)) << "the killed helper did not end";
     std::string now = File();
     ASSERT_TRUE(now == saved[0] || now == saved[1]) << "file after the kill: \"" << now << "\"";
     ++seen[now == saved[1]];
