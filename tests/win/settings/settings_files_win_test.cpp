@@ -261,6 +261,7 @@ TEST_F(SettingsFiles, SomethingAtTheSideNameIsNeitherUsedNorFollowed) {
     ASSERT_TRUE(wintest::WaitUntil([&] { return wintest::FileExists(dir_ + kTemp); }, 10000));
     save();
     EXPECT_EQ(Bytes("elsewhere"), "theirs");
+    EXPECT_EQ(Bytes(kTemp), "theirs") << "the link is still there";
     RunUnixProgram("rm", "-f \"" + UnixPathOf(dir_ + kTemp) + "\"");
     DeleteFileA("elsewhere");
   }
