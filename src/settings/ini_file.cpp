@@ -1,6 +1,9 @@
 // State of the one settings file in use, over the file layer of settings_file.h.
 #include "settings/ini_file.h"
 
+#include <vector>
+
+#include "settings/ini_section_reader.h"
 #include "settings/ini_text.h"
 #include "settings/settings_file.h"
 
@@ -10,7 +13,7 @@ enum class IniMode { None, Reading, Writing };
 
 struct IniState {
   IniMode Mode = IniMode::None;
-  IniLines Lines;                // what was read, or what has been written so far
+  IniLines Lines;                // the section kept on reading, or what has been written so far
   size_t Group = kIniNone;       // header index of the current group
   bool HasPendingGroup = false;  // a selected group the file does not hold yet
   std::string PendingGroup;
@@ -18,13 +21,33 @@ struct IniState {
 
 IniState gIni;
 
+// The file is read in pieces of this size; what is kept of them is the reader's business.
+const size_t kReadPieceBytes = 64 * 1024;
+
+// Feeds the open file to reader until its section is complete or the file ends. False on a read error.
+bool ReadSection(IniSectionReader& reader) {
+  std::vector<char> piece(kReadPieceBytes);
+  while (!reader.Ended) {
+    size_t got = 0;
+    if (!ReadSettingsFilePiece(piece.data(), piece.size(), got)) return false;
+    if (got == 0) break;
+    FeedIniSection(reader, std::string_view(piece.data(), got));
+  }
+  FinishIniSection(reader);
+  return true;
+}
+
 }  // namespace
 
-bool IniOpen(std::string_view path) {
+bool IniOpen(std::string_view path, std::string_view group) {
   IniClose();
-  std::string bytes;
-  if (!ReadSettingsFile(std::string(path).c_str(), bytes)) return false;
-  gIni.Lines = ParseIniText(bytes);
+  if (!BeginSettingsFileRead(std::string(path).c_str())) return false;
+  IniSectionReader reader;
+  StartIniSection(reader, group);
+  bool ok = ReadSection(reader);
+  EndSettingsFileRead();
+  if (!ok) return false;
+  gIni.Lines = std::move(reader.Lines);
   gIni.Mode = IniMode::Reading;
   return true;
 }

@@ -1,14 +1,16 @@
-// The reader and writer of the settings file: one file in use at a time, read whole on opening,
-// written whole on closing. Failures never surface beyond the results below; reads fall back to
-// the defaults they are given.
+// The reader and writer of the settings file: one file in use at a time, read on opening, written
+// whole on closing. Failures never surface beyond the results below; reads fall back to the
+// defaults they are given.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// Reads the existing file at path; false if there is none or it cannot be read.
-bool IniOpen(std::string_view path);
+// Reads the existing file at path, keeping the first section of group (the only one any lookup
+// reads) and nothing else, so a file of any size opens; false if there is none or it cannot be read.
+// Selecting that group then finds the section; selecting any other finds nothing.
+bool IniOpen(std::string_view path, std::string_view group);
 // Starts a new content for the file at path; false (and every write is then ignored, the file
 // left as it was) if it cannot be written.
 bool IniCreate(std::string_view path);

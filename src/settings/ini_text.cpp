@@ -17,41 +17,12 @@ std::string_view TrimStart(std::string_view text) {
   return text;
 }
 
-void AddLine(IniLines& lines, std::string_view line) {
-  line = TrimStart(line);
-  if (line.empty() || line.front() == ';') return;
-  if (line.front() == '[') {
-    std::string_view name = line.substr(1);
-    size_t close = name.find(']');
-    if (close != std::string_view::npos) name = name.substr(0, close);
-    lines.push_back(IniLine{true, std::string(name), std::string()});
-    return;
-  }
-  // Entries before the first header belong to no group and are never read.
-  if (lines.empty()) return;
-  size_t equals = line.find('=');
-  if (equals == std::string_view::npos) {
-    lines.push_back(IniLine{false, std::string(TrimEnd(line)), std::string()});
-    return;
-  }
-  lines.push_back(IniLine{false, std::string(TrimEnd(line.substr(0, equals))),
-                          std::string(TrimStart(line.substr(equals + 1)))});
-}
-
 }  // namespace
 
-IniLines ParseIniText(std::string_view bytes) {
-  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  IniLines lines;
-  size_t pos = 0;
-  while (pos < bytes.size()) {
-    while (pos < bytes.size() && IsLineEnd(bytes[pos])) ++pos;
-    size_t end = pos;
-    while (end < bytes.size() && !IsLineEnd(bytes[end])) ++end;
-    if (end > pos) AddLine(lines, bytes.substr(pos, end - pos));
-    pos = end;
-  }
-  return lines;
+IniLine IniEntryOf(std::string_view line) {
+  size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return IniLine{false, std::string(TrimEnd(line)), std::string()};
+  return IniLine{false, std::string(TrimEnd(line.substr(0, equals))), std::string(TrimStart(line.substr(equals + 1)))};
 }
 
 bool IniNamesEqual(std::string_view a, std::string_view b) {

@@ -17,9 +17,10 @@ using IniLines = std::vector<IniLine>;
 
 inline constexpr size_t kIniNone = static_cast<size_t>(-1);
 
-// Headers and entries of a file's bytes, in file order. Blank lines, comments and the entries
-// before the first header are left out: no lookup ever sees them.
-IniLines ParseIniText(std::string_view bytes);
+// The entry of one line that begins at its first non-blank character and is neither a comment nor
+// a header: split at the first "=", the key without its trailing blanks, the value without its
+// leading ones; with no "=" the whole line is the key and the value is empty.
+IniLine IniEntryOf(std::string_view line);
 
 // ASCII letters compared without regard to case; every other byte must match exactly.
 bool IniNamesEqual(std::string_view a, std::string_view b);

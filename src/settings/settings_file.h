@@ -1,21 +1,34 @@
 // What the settings reader and writer need from the file system, and nothing more. The Win32 layer
 // (settings_file_win32.cpp) implements it on disk; host tests link an in-memory double instead.
 //
-// A save never writes over the old file in place: the new content goes whole into a side file
-// that then takes the old one's place in one step, so a crash, a kill or a full disk leaves
-// either the old file or the new one, never an empty or cut one.
+// Reading goes in pieces, so a file of any size reads in little memory: the reader keeps only what
+// its lookups can still use and stops as soon as nothing more can matter.
+//
+// A save never writes over the old file in place: the new content goes whole into a new file of its
+// own beside it, which then takes the old one's place in one step, so a crash, a kill or a full disk
+// leaves either the old file or the new one, never an empty or cut one.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-// Reads the whole existing file at path. False when there is no such file or it cannot be read;
-// a read-only file, or one that another program has open for writing but lets others read, reads.
-bool ReadSettingsFile(const char* path, std::string& bytes);
+// Opens the existing file at path for reading. False when there is no such file or it cannot be
+// read; a read-only file, or one that another program has open for writing but lets others read,
+// opens. One read runs at a time; beginning one ends the previous.
+bool BeginSettingsFileRead(const char* path);
 
-// Starts replacing the file at path (created if missing). False when the file could not be
-// written: it is read-only, its folder is, or another program has it open without letting others
-// write. Then nothing has changed. On success, until the replacement ends, others may read the
-// file but not write it. One replacement runs at a time; beginning one ends the previous as abort.
+// Reads the file's next bytes, at most capacity of them, into buffer and sets got to their count
+// (0 at the end of the file; a piece may be shorter than asked before the end). False when the read
+// failed or none is under way.
+bool ReadSettingsFilePiece(char* buffer, size_t capacity, size_t& got);
+
+// Ends the read.
+void EndSettingsFileRead();
+
+// Starts replacing the file at path (created if missing). False when the file is left alone: it is
+// read-only, its folder cannot be written, or another program has it open in any way. Then nothing
+// has changed. On success, until the replacement ends, others may read the file but not write it.
+// One replacement runs at a time; beginning one ends the previous as abort.
 bool BeginSettingsFileReplace(const char* path);
 
 // Puts bytes in place of the file's whole content and ends the replacement. False when any step
@@ -24,3 +37,10 @@ bool CommitSettingsFileReplace(const std::string& bytes);
 
 // Ends the replacement without changing the file.
 void AbortSettingsFileReplace();
+
+// The names a save may give its new content beside the file at path: "<path>.tmp" first, then
+// "<path>.1.tmp" up to "<path>.7.tmp" when something it must not touch sits at the earlier ones.
+inline constexpr int kSettingsTempNames = 8;
+inline std::string SettingsTempPath(const std::string& path, int n) {
+  return n == 0 ? path + ".tmp" : path + "." + std::to_string(n) + ".tmp";
+}

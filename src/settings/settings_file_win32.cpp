@@ -1,6 +1,7 @@
-// The settings file on disk. Reading shares generously so a file open in an editor still loads;
-// saving writes a side file in the same folder and swaps it in with one rename, holding the old
-// file against other writers until then.
+// The settings file on disk. Reading shares generously so a file open in an editor still loads.
+// Saving first makes sure the old file may be replaced at all (not read-only, nobody else has it
+// open), then writes a new file of its own in the same folder and swaps it in with one rename,
+// holding the old file against other writers until then.
 #include "settings/settings_file.h"
 
 #include <windows.h>
@@ -8,29 +9,25 @@
 #include <utility>
 
 #include "common/precise_sleep.h"
+#include "common/scoped_win32.h"
 
 namespace {
+
+ScopedHandle gRead;
 
 struct Replacement {
   bool Active = false;
   std::string Path;
   std::string TempPath;
-  HANDLE Hold = INVALID_HANDLE_VALUE;  // the existing file, open for writing with read sharing only
-  HANDLE Temp = INVALID_HANDLE_VALUE;  // the side file receiving the new content
+  ScopedHandle Hold;  // the existing file, open for writing with read sharing only; none if there was no file
+  ScopedHandle Temp;  // the new file receiving the content
 };
 
 Replacement gReplace;
 
-// A virus scanner or indexer may have the file open for a moment just when it is swapped.
-const int kSwapTries = 8;
-const unsigned kSwapPauseMs = 40;
-
-const char kTempSuffix[] = ".tmp";
-
-void CloseIfOpen(HANDLE& handle) {
-  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  handle = INVALID_HANDLE_VALUE;
-}
+// A virus scanner or indexer may have the file open for a moment just when it is taken or swapped.
+const int kTries = 8;
+const unsigned kPauseMs = 40;
 
 bool WriteWhole(HANDLE file, const std::string& bytes) {
   if (bytes.empty()) return true;
@@ -38,9 +35,113 @@ bool WriteWhole(HANDLE file, const std::string& bytes) {
   return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr) && put == bytes.size();
 }
 
+// Opens the old file at path for the time of the save, or finds there is none (hold stays empty).
+// False when it must be left alone.
+bool HoldOldFile(const std::string& path, ScopedHandle& hold) {
+  // Under Wine run as root an open for writing, and the rename after it, go around the read-only
+  // attribute; Windows refuses both. Asking first keeps the promise on both.
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+    return false;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    if (attempt > 0) PreciseSleep(kPauseMs);
+    // Opening for writing without emptying proves the file can be written (not locked against
+    // writers, not in an unwritable place) and keeps other writers out from now on.
+    ScopedHandle file(
+        CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+      DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND) return true;
+      if (error == ERROR_SHARING_VIOLATION) continue;
+      return false;
+    }
+    // With writers kept out, a read that lets in writers only opens when no other program has the
+    // file open at all, whatever that program lets others do. One that lets everybody in would
+    // otherwise see its file replaced under it on Windows, and make the rename fail under Wine.
+    ScopedHandle alone(
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (alone.Valid()) {
+      hold = std::move(file);
+      return true;
+    }
+    if (GetLastError() != ERROR_SHARING_VIOLATION) return false;
+  }
+  return false;
+}
+
+HANDLE CreateNewFile(const std::string& path) {
+  // CREATE_NEW never opens anything that already sits at the name; the flag keeps Windows from
+  // following a link there to create its target.
+  return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+bool SameAsciiName(const std::string& a, const std::string& b) {
+  auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+// Where a handle's file really is, links resolved; empty if that cannot be told.
+std::string FinalPathOf(HANDLE handle) {
+  char path[MAX_PATH];
+  DWORD n = GetFinalPathNameByHandleA(handle, path, MAX_PATH, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  return n == 0 || n >= MAX_PATH ? std::string() : std::string(path, n);
+}
+
+// The folder of path and the name in it.
+void SplitPath(const std::string& path, std::string& folder, std::string& name) {
+  size_t slash = path.find_last_of("\\/");
+  folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Removes what sits at path when it is what a save cut short leaves: a plain file of its own (no
+// folder, no link, no second name) that nobody has open. Under Wine a link to a file looks like a
+// plain file and deleting it by name deletes its target, so the file is opened first, its final
+// path must be that very name in its folder, and only then is it deleted through that handle.
+bool RemoveLeftover(const std::string& path) {
+  ScopedHandle file(CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!file.Valid() || !GetFileInformationByHandle(file.Get(), &info) || info.nNumberOfLinks != 1 ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)))
+    return false;
+  std::string folder, name;
+  SplitPath(path, folder, name);
+  ScopedHandle folder_handle(CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  std::string expected = folder_handle.Valid() ? FinalPathOf(folder_handle.Get()) : std::string();
+  if (expected.empty()) return false;
+  if (expected.back() != '\\') expected += '\\';
+  if (!SameAsciiName(FinalPathOf(file.Get()), expected + name)) return false;
+  FILE_DISPOSITION_INFO dispose = {TRUE};
+  return SetFileInformationByHandle(file.Get(), FileDispositionInfo, &dispose, sizeof dispose);
+}
+
+// Creates the new file under the first of the side names that can be had.
+bool CreateTempFile(Replacement& r) {
+  for (int n = 0; n < kSettingsTempNames; ++n) {
+    std::string name = SettingsTempPath(r.Path, n);
+    ScopedHandle temp(CreateNewFile(name));
+    // A leftover of an earlier save goes; anything else at the name stays as it is, and the next
+    // name is tried.
+    if (!temp.Valid() && RemoveLeftover(name)) temp = ScopedHandle(CreateNewFile(name));
+    if (temp.Valid()) {
+      r.TempPath = name;
+      r.Temp = std::move(temp);
+      return true;
+    }
+  }
+  return false;
+}
+
 bool SwapIn(const Replacement& r) {
-  for (int attempt = 0; attempt < kSwapTries; ++attempt) {
-    if (attempt > 0) PreciseSleep(kSwapPauseMs);
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    if (attempt > 0) PreciseSleep(kPauseMs);
     if (MoveFileExA(r.TempPath.c_str(), r.Path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       return true;
   }
@@ -49,41 +150,29 @@ bool SwapIn(const Replacement& r) {
 
 }  // namespace
 
-bool ReadSettingsFile(const char* path, std::string& bytes) {
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bytes.clear();
-  bool ok = true;
-  char chunk[8192];
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
-      ok = false;
-      break;
-    }
-    if (got == 0) break;
-    bytes.append(chunk, got);
-  }
-  CloseHandle(file);
-  return ok;
+bool BeginSettingsFileRead(const char* path) {
+  gRead = ScopedHandle(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  return gRead.Valid();
 }
+
+bool ReadSettingsFilePiece(char* buffer, size_t capacity, size_t& got) {
+  got = 0;
+  if (!gRead.Valid()) return false;
+  DWORD ask = capacity > MAXDWORD ? MAXDWORD : static_cast<DWORD>(capacity);
+  DWORD n = 0;
+  if (!ReadFile(gRead.Get(), buffer, ask, &n, nullptr)) return false;
+  got = n;
+  return true;
+}
+
+void EndSettingsFileRead() { gRead.Close(); }
 
 bool BeginSettingsFileReplace(const char* path) {
   AbortSettingsFileReplace();
   Replacement r;
   r.Path = path;
-  r.TempPath = r.Path + kTempSuffix;
-  // Opening the old file for writing without emptying it proves it can be replaced (not read-only,
-  // not locked by another program) and keeps others from writing it meanwhile.
-  r.Hold = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (r.Hold == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
-  // CREATE_ALWAYS also reuses a side file left behind by a run that was killed while saving.
-  r.Temp = CreateFileA(r.TempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (r.Temp == INVALID_HANDLE_VALUE) {
-    CloseIfOpen(r.Hold);
-    return false;
-  }
+  if (!HoldOldFile(r.Path, r.Hold) || !CreateTempFile(r)) return false;
   r.Active = true;
   gReplace = std::move(r);
   return true;
@@ -92,19 +181,25 @@ bool BeginSettingsFileReplace(const char* path) {
 bool CommitSettingsFileReplace(const std::string& bytes) {
   if (!gReplace.Active) return false;
   Replacement r = std::exchange(gReplace, Replacement());
-  bool ok = WriteWhole(r.Temp, bytes) && FlushFileBuffers(r.Temp);
-  CloseIfOpen(r.Temp);
+  bool ok = WriteWhole(r.Temp.Get(), bytes) && FlushFileBuffers(r.Temp.Get());
+  r.Temp.Close();
   // The rename needs the old file closed by everyone, this process included.
-  CloseIfOpen(r.Hold);
+  r.Hold.Close();
   ok = ok && SwapIn(r);
-  if (!ok) DeleteFileA(r.TempPath.c_str());
-  return ok;
+  if (!ok) {
+    DeleteFileA(r.TempPath.c_str());
+    return false;
+  }
+  // Side files that saves cut short left under the other names go too, so none stays for long.
+  for (int n = 0; n < kSettingsTempNames; ++n)
+    if (SettingsTempPath(r.Path, n) != r.TempPath) RemoveLeftover(SettingsTempPath(r.Path, n));
+  return true;
 }
 
 void AbortSettingsFileReplace() {
   if (!gReplace.Active) return;
   Replacement r = std::exchange(gReplace, Replacement());
-  CloseIfOpen(r.Temp);
-  CloseIfOpen(r.Hold);
+  r.Temp.Close();
+  r.Hold.Close();
   DeleteFileA(r.TempPath.c_str());
 }

@@ -13,7 +13,7 @@ uint8_t StepTime(int32_t value) { return value > 255 ? 255 : Low8(value); }
 }  // namespace
 
 void LoadSettings() {
-  if (!IniOpen(kSettingsFileName)) return;
+  if (!IniOpen(kSettingsFileName, kGroup)) return;
   IniSelectGroup(kGroup);
   Settings.PosWindowX = Low16(IniReadInteger("PosWindowX", SettingsDefault::PosWindowX));
   Settings.PosWindowY = Low16(IniReadInteger("PosWindowY", SettingsDefault::PosWindowY));

@@ -1,17 +1,39 @@
 #include "settings_file_double.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "settings/settings_file.h"
 
 SettingsFileDouble gFileDouble;
 
 void ResetFileDouble() { gFileDouble = SettingsFileDouble(); }
 
-bool ReadSettingsFile(const char* path, std::string& bytes) {
+bool BeginSettingsFileRead(const char* path) {
   gFileDouble.Calls.push_back(std::string("read ") + path);
+  gFileDouble.Reading = false;
   auto it = gFileDouble.Files.find(path);
   if (it == gFileDouble.Files.end() || gFileDouble.Locked.count(path)) return false;
-  bytes = it->second;
+  gFileDouble.Reading = true;
+  gFileDouble.ReadBytes = it->second;
+  gFileDouble.ReadAt = 0;
   return true;
+}
+
+bool ReadSettingsFilePiece(char* buffer, size_t capacity, size_t& got) {
+  got = 0;
+  if (!gFileDouble.Reading) return false;
+  size_t left = gFileDouble.ReadBytes.size() - gFileDouble.ReadAt;
+  got = std::min(left, gFileDouble.PieceSize ? std::min(capacity, gFileDouble.PieceSize) : capacity);
+  if (got) std::memcpy(buffer, gFileDouble.ReadBytes.data() + gFileDouble.ReadAt, got);
+  gFileDouble.ReadAt += got;
+  gFileDouble.BytesRead += got;
+  return true;
+}
+
+void EndSettingsFileRead() {
+  gFileDouble.Reading = false;
+  gFileDouble.ReadBytes.clear();
 }
 
 bool BeginSettingsFileReplace(const char* path) {

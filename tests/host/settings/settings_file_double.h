@@ -3,6 +3,7 @@
 // target link it where the Windows build links the real layer.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -13,7 +14,12 @@ struct SettingsFileDouble {
   std::set<std::string> ReadOnly;            // can be read, cannot be replaced (also: folder read-only)
   std::set<std::string> Locked;              // another program holds it without sharing: no read, no write
   bool DiskFull = false;                     // the next commit fails
+  size_t PieceSize = 0;                      // the most one read hands out (0: as much as asked)
   std::vector<std::string> Calls;            // "read P", "begin P", "commit <bytes>", "abort"
+  size_t BytesRead = 0;                      // handed out by reads since the last reset
+  bool Reading = false;
+  std::string ReadBytes;
+  size_t ReadAt = 0;
   bool Replacing = false;
   std::string ReplacePath;
 };

@@ -2,8 +2,7 @@
 
 #include <windows.h>
 
-#include <vector>
-
+#include "unix_side_win32.h"
 #include "win_test_support.h"
 
 namespace {
@@ -27,40 +26,8 @@ bool FolderTakesNewFiles(const std::string& folder) {
 
 bool Writable(const Unwritable& u) { return u.IsFolder ? FolderTakesNewFiles(u.Path) : FileOpensForWriting(u.Path); }
 
-// The Linux path of a Windows path, when running under Wine.
-std::string UnixPathOf(const std::string& path) {
-  using UnixNameFn = char*(CDECL*)(const WCHAR*);
-  auto fn = reinterpret_cast<UnixNameFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
-  if (!fn) return std::string();
-  char full[MAX_PATH];
-  DWORD n = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
-  if (n == 0 || n >= MAX_PATH) return std::string();
-  std::vector<WCHAR> wide(MAX_PATH);
-  MultiByteToWideChar(CP_ACP, 0, full, -1, wide.data(), MAX_PATH);
-  char* unix_name = fn(wide.data());
-  if (!unix_name) return std::string();
-  std::string result = unix_name;
-  HeapFree(GetProcessHeap(), 0, unix_name);
-  return result;
-}
-
-// Wine starts Linux programs through CreateProcess; their exit code does not come back, so the
-// caller checks the effect instead.
 bool RunChattr(const std::string& flag, const std::string& unix_path) {
-  const char* chattr = GetFileAttributesA("Z:\\usr\\bin\\chattr") != INVALID_FILE_ATTRIBUTES ? "/usr/bin/chattr"
-                                                                                              : "/bin/chattr";
-  std::string cmd = std::string(chattr) + " " + flag + " \"" + unix_path + "\"";
-  std::vector<char> line(cmd.begin(), cmd.end());
-  line.push_back('\0');
-  STARTUPINFOA si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
-  WaitForSingleObject(pi.hProcess, 10000);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
-  return true;
+  return RunUnixProgram("chattr", flag + " \"" + unix_path + "\"");
 }
 
 }  // namespace
