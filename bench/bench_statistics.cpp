@@ -1,0 +1,27 @@
+#include "bench_statistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+double Percentile(std::vector<double> samples, double p) {
+  if (samples.empty()) return NAN;
+  std::sort(samples.begin(), samples.end());
+  const double at = p / 100.0 * static_cast<double>(samples.size() - 1);
+  const size_t lo = static_cast<size_t>(at);
+  const size_t hi = std::min(lo + 1, samples.size() - 1);
+  return samples[lo] + (samples[hi] - samples[lo]) * (at - static_cast<double>(lo));
+}
+
+double Median(const std::vector<double>& samples) { return Percentile(samples, 50); }
+
+double Mean(const std::vector<double>& samples) {
+  if (samples.empty()) return NAN;
+  double sum = 0;
+  for (double s : samples) sum += s;
+  return sum / static_cast<double>(samples.size());
+}
+
+double CorePercent(long long ns, double seconds) {
+  return ns < 0 ? NAN : static_cast<double>(ns) / (seconds * 1e7);
+}
