@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   options.UnixSide = SessionCpuNs("wineserver") >= 0;
   if (!options.UnixSide) AddNote("no Linux side (/proc) seen: processor times are the system's own counts");
 
-  const ExchangeFigures exchange = BenchExchange(options);
+  BenchExchange(options);
   const CpuWindow floor = MeasureSleepsOnly(options);
   OmbrivoMemory memory;
   IdleFigures idle;
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         wintest::OmbrivoProcess ombrivo;
         if (ombrivo.Start(wintest::IniText(300, 200, 200, 150, kBenchDimmerOffset)) && ombrivo.WaitConnected(true)) {
           Sleep(2000);
-          idle = BenchIdle(options, ombrivo, server, floor, exchange);
+          idle = BenchIdle(options, ombrivo, server, floor);
           BenchLatency(options, ombrivo, server);
           const PROCESS_MEMORY_COUNTERS_EX m = Memory(ombrivo.Process.process);
           memory.PeakWorkingSet = m.PeakWorkingSetSize;

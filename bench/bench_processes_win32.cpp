@@ -57,3 +57,16 @@ long long ExchangesServed(standin::Standin& server) {
   if (stats.rfind("exchanges ", 0) != 0) return -1;
   return std::strtoll(stats.c_str() + 10, nullptr, 10);
 }
+
+bool StartBenchProgram(BenchProgram* program, const char* name, const std::string& args) {
+  const std::string unix_name = std::string("\\") + name;
+  const std::vector<unsigned> before = SessionUnixPids(unix_name);
+  if (!program->Process.Start(Exe(name), args, "")) return false;
+  program->UnixPid = NewSessionUnixPid(before, unix_name);
+  return true;
+}
+
+long long ProcessCpuNs(unsigned unix_pid, HANDLE process) {
+  const long long ns = unix_pid ? UnixCpuNs(unix_pid) : -1;
+  return ns >= 0 ? ns : WindowsCpuNs(process);
+}

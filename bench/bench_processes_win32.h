@@ -8,6 +8,7 @@
 #include <string>
 
 #include "standin_driver.h"
+#include "win_test_support.h"
 
 // A program built beside the bench.
 std::string Exe(const char* name);
@@ -25,6 +26,16 @@ long long FileSize(const std::string& path);
 long long CpuNs(HANDLE process, const std::string& unix_name);
 // How many exchanges the stand-in has served since it started (its stats command); -1 when it did not say.
 long long ExchangesServed(standin::Standin& server);
+
+// A program of the bench started, and the Unix process that runs it (0: not told apart).
+struct BenchProgram {
+  wintest::ChildProcess Process;
+  unsigned UnixPid = 0;
+};
+// Starts a program built beside the bench (name, command-line tail args) and finds its Unix process.
+bool StartBenchProgram(BenchProgram* program, const char* name, const std::string& args);
+// Processor time of one process in ns: its Unix process's when known, else what Windows counts.
+long long ProcessCpuNs(unsigned unix_pid, HANDLE process);
 
 // What Windows itself counts for a process (kernel and user time), in ns; -1 when it cannot say.
 long long WindowsCpuNs(HANDLE process);

@@ -27,27 +27,14 @@ struct Copy {
   unsigned UnixPid = 0;  // 0: not known; Windows's own count is used
 };
 
-long long CopyCpuNs(const Copy& c) {
-  const long long ns = c.UnixPid ? UnixCpuNs(c.UnixPid) : -1;
-  return ns >= 0 ? ns : WindowsCpuNs(c.Ombrivo.Process.process);
-}
-
-unsigned NewUnixPid(const std::vector<unsigned>& before, const std::vector<unsigned>& after) {
-  unsigned found = 0;
-  for (unsigned pid : after) {
-    if (std::find(before.begin(), before.end(), pid) != before.end()) continue;
-    if (found) return 0;  // more than one new: cannot tell which
-    found = pid;
-  }
-  return found;
-}
+long long CopyCpuNs(const Copy& c) { return ProcessCpuNs(c.UnixPid, c.Ombrivo.Process.process); }
 
 bool StartCopy(Copy* c, int index) {
   const std::vector<unsigned> before = SessionUnixPids(kOmbrivoUnixName);
   // Laid side by side on the screen, as gauges on a panel are.
   const int x = 20 + 160 * (index % 4), y = 20 + 190 * (index / 4);
   if (!c->Ombrivo.Start(wintest::IniText(x, y, 140, 140, kBenchDimmerOffset), "copy")) return false;
-  c->UnixPid = NewUnixPid(before, SessionUnixPids(kOmbrivoUnixName));
+  c->UnixPid = NewSessionUnixPid(before, kOmbrivoUnixName);
   return true;
 }
 

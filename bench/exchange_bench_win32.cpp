@@ -18,12 +18,11 @@
 #include "standin_driver.h"
 #include "unix_side_win32.h"
 
-ExchangeFigures BenchExchange(const BenchOptions& options) {
-  ExchangeFigures figures;
+void BenchExchange(const BenchOptions& options) {
   standin::Standin server;
   if (!server.Start("")) {
     AddNote("exchange: the stand-in did not start");
-    return figures;
+    return;
   }
   wintest::ChildProcess echo;
   HWND echo_window = nullptr;
@@ -32,7 +31,7 @@ ExchangeFigures BenchExchange(const BenchOptions& options) {
   LinkResult result = LinkOk;
   if (!echo_window || !LinkOpen(0, &result)) {
     AddNote("exchange: no echo window or no link (" + std::to_string(result) + ")");
-    return figures;
+    return;
   }
 
   std::atomic<uint8_t> avionics{0}, power{0}, dimmer{0};
@@ -79,7 +78,5 @@ ExchangeFigures BenchExchange(const BenchOptions& options) {
                Fmt(" / %.1f us", static_cast<double>(server_ns) / n / 1000.0),
            "client side of the bare round trip: " + Fmt("%.1f us", static_cast<double>(bare_client_ns) / n / 1000.0),
            static_cast<double>(client_ns) / static_cast<double>(bare_client_ns), "-");
-    figures.ClientUs = static_cast<double>(client_ns) / n / 1000.0;
   }
-  return figures;
 }

@@ -2,12 +2,6 @@
 // SendMessageTimeoutA round trip to a window that answers at once.
 #pragma once
 
-#include <cmath>
-
 #include "bench_options.h"
 
-struct ExchangeFigures {
-  double ClientUs = NAN;  // processor time of the client side per exchange, us; NaN when not measured
-};
-
-ExchangeFigures BenchExchange(const BenchOptions& options);
+void BenchExchange(const BenchOptions& options);

@@ -1,19 +1,18 @@
 // 2. Idle processor time: Ombrivo connected and polling, nothing changing, against a program that
-// makes the same waits alone, and side by side with one that makes the same waits and calls.
+// makes the same waits alone; then side by side with programs that make the same waits and, step by
+// step, the same calls.
 #pragma once
 
 #include <windows.h>
 
 #include "bench_options.h"
-#include "exchange_bench_win32.h"
 #include "ombrivo_process.h"
 #include "standin_driver.h"
 
 // Processor time of what ran over one window of time, in ns; -1 where unknown.
 struct CpuWindow {
   double Seconds = 0;
-  long long Process = -1, Standin = -1, Wineserver = -1, XServer = -1, Other = -1;
-  long long Exchanges = -1;  // the stand-in served
+  long long Process = -1, Standin = -1, Wineserver = -1, XServer = -1;
 };
 
 // bench_sleeps_only.exe alone, with nothing else of ours running: the floor.
@@ -25,7 +24,6 @@ struct IdleFigures {
   SIZE_T CallsProgramPeak = 0;
 };
 
-// ombrivo connected to server and polling; floor from MeasureSleepsOnly; exchange from BenchExchange,
-// to tell how much of the idle time the polls take.
+// ombrivo connected to server and polling; floor from MeasureSleepsOnly.
 IdleFigures BenchIdle(const BenchOptions& options, wintest::OmbrivoProcess& ombrivo, standin::Standin& server,
-                      const CpuWindow& floor, const ExchangeFigures& exchange);
+                      const CpuWindow& floor);

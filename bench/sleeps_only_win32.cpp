@@ -2,11 +2,11 @@
 // measured against. A 10 ms loop thread and a 1000 ms loop thread (the two link workers) and a
 // 50 ms loop that peeks at the message queue (the main loop), each wait Ombrivo's own PreciseSleep.
 // Runs until it is killed.
-//   bench_sleeps_only.exe [--calls]
-// --calls adds the calls that Ombrivo's idle passes and polls make, against peers that cost
-// nothing to answer: every 10 ms a bare round trip to the echo window, and every pass the title
-// read back from a layered window like the cover and compared (set only when it differs, so once)
-// and a zero wait on the poll thread.
+//   bench_sleeps_only.exe [--polls | --calls]
+// --polls adds what Ombrivo's polls make, against a peer that costs nothing to answer: every 10 ms
+// a bare round trip to the echo window. --calls adds that and the calls of Ombrivo's idle passes:
+// every pass the title read back from a layered window like the cover and compared (set only when
+// it differs, so once) and a zero wait on the poll thread.
 #include <windows.h>
 
 #include <cstring>
@@ -18,14 +18,14 @@
 
 namespace {
 
-bool gCalls = false;
+bool gPolls = false;
 HWND gEcho = nullptr;
 UINT gEchoMessage = 0;
 
 DWORD WINAPI Every(LPVOID ms) {
   const unsigned period = static_cast<unsigned>(reinterpret_cast<UINT_PTR>(ms));
   for (;;) {
-    if (gCalls && period == 10 && gEcho) {
+    if (gPolls && period == 10 && gEcho) {
       DWORD_PTR reply = 0;
       SetLastError(0);
       SendMessageTimeoutA(gEcho, gEchoMessage, 0, 0, SMTO_BLOCK, 2000, &reply);
@@ -69,13 +69,13 @@ void MakeSureOfTitle(HWND window, const std::string& title) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
-  gCalls = std::strstr(command_line, "--calls") != nullptr;
-  HWND window = nullptr;
-  if (gCalls) {
+  const bool calls = std::strstr(command_line, "--calls") != nullptr;
+  gPolls = calls || std::strstr(command_line, "--polls") != nullptr;
+  if (gPolls) {
     gEcho = FindWindowExA(nullptr, nullptr, kEchoClassName, nullptr);
     gEchoMessage = RegisterWindowMessageA(kEchoMessageName);
-    window = OpenCoverLike(instance);
   }
+  HWND window = calls ? OpenCoverLike(instance) : nullptr;
   HANDLE poll = CreateThread(nullptr, 4096, Every, reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(10)), 0, nullptr);
   CreateThread(nullptr, 4096, Every, reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(1000)), 0, nullptr);
   for (;;) {
