@@ -5,6 +5,7 @@
 #include <cstddef>
 
 double Percentile(std::vector<double> samples, double p) {
+  samples.erase(std::remove_if(samples.begin(), samples.end(), [](double s) { return std::isnan(s); }), samples.end());
   if (samples.empty()) return NAN;
   std::sort(samples.begin(), samples.end());
   const double at = p / 100.0 * static_cast<double>(samples.size() - 1);
@@ -16,10 +17,14 @@ double Percentile(std::vector<double> samples, double p) {
 double Median(const std::vector<double>& samples) { return Percentile(samples, 50); }
 
 double Mean(const std::vector<double>& samples) {
-  if (samples.empty()) return NAN;
   double sum = 0;
-  for (double s : samples) sum += s;
-  return sum / static_cast<double>(samples.size());
+  int n = 0;
+  for (double s : samples) {
+    if (std::isnan(s)) continue;
+    sum += s;
+    ++n;
+  }
+  return n ? sum / n : NAN;
 }
 
 double CorePercent(long long ns, double seconds) {

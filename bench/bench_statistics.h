@@ -3,6 +3,7 @@
 
 #include <vector>
 
+// NaN samples (measurements that failed) are left out of all three.
 // p from 0 to 100, interpolated between the two nearest samples; NaN without samples.
 double Percentile(std::vector<double> samples, double p);
 double Median(const std::vector<double>& samples);

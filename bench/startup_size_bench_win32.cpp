@@ -1,5 +1,6 @@
 #include "startup_size_bench_win32.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 namespace {
 
+// NaN when it did not start or showed no window within 20 s.
 double StartToVisible(const std::string& exe, const char* cls, const std::string& cwd) {
   wintest::ChildProcess child;
   const double t0 = NowMs();
@@ -37,6 +39,14 @@ void BenchStartAndSize(const BenchOptions& options, const OmbrivoMemory& ombrivo
     empty.push_back(StartToVisible(Exe("bench_empty_window.exe"), kEmptyWindowClassName, dir));
   }
   wintest::RemoveTree(dir);
+  auto note_failures = [&](const std::vector<double>& times, const char* name) {
+    const long failed = std::count_if(times.begin(), times.end(), [](double t) { return std::isnan(t); });
+    if (failed)
+      AddNote("start-up: " + std::to_string(failed) + " of " + std::to_string(times.size()) + " starts of " + name +
+              " showed no window within 20 s; the median is of the others");
+  };
+  note_failures(ombrivo, "Ombrivo.exe");
+  note_failures(empty, "the empty window program");
   AddRow("Start-up to a visible window, median of " + std::to_string(options.StartUps),
          Fmt("%.0f ms", Median(ombrivo)), "empty window program: " + Fmt("%.0f ms", Median(empty)),
          Median(ombrivo) / Median(empty), "-");
