@@ -1,34 +1,31 @@
 // bench_sleeps_only.exe: Ombrivo's waits and nothing else, the floor its idle processor time is
 // measured against. A 10 ms loop thread and a 1000 ms loop thread (the two link workers) and a
-// 50 ms loop that peeks at the message queue (the main loop), each wait with the timer at 1 ms,
-// as Ombrivo's are. Runs until it is killed.
-//   bench_sleeps_only.exe [--calls]
-// --calls adds the calls that Ombrivo's idle passes and polls make, against peers that cost
-// nothing to answer: every 10 ms a bare round trip to the echo window, and every pass the title
-// set again on a layered window like the cover and a zero wait on the poll thread.
+// 50 ms loop that peeks at the message queue (the main loop), each wait Ombrivo's own PreciseSleep.
+// Runs until it is killed.
+//   bench_sleeps_only.exe [--polls | --calls]
+// --polls adds what Ombrivo's polls make, against a peer that costs nothing to answer: every 10 ms
+// a bare round trip to the echo window. --calls adds that and the calls of Ombrivo's idle passes:
+// every pass the title read back from a layered window like the cover and compared (set only when
+// it differs, so once) and a zero wait on the poll thread.
 #include <windows.h>
-#include <mmsystem.h>
 
 #include <cstring>
+#include <string>
 
 #include "bench_names.h"
+#include "common/precise_sleep.h"
+#include "ombrivo_process.h"
 
 namespace {
 
-void PreciseSleep(unsigned ms) {
-  timeBeginPeriod(1);
-  Sleep(ms);
-  timeEndPeriod(1);
-}
-
-bool gCalls = false;
+bool gPolls = false;
 HWND gEcho = nullptr;
 UINT gEchoMessage = 0;
 
 DWORD WINAPI Every(LPVOID ms) {
   const unsigned period = static_cast<unsigned>(reinterpret_cast<UINT_PTR>(ms));
   for (;;) {
-    if (gCalls && period == 10 && gEcho) {
+    if (gPolls && period == 10 && gEcho) {
       DWORD_PTR reply = 0;
       SetLastError(0);
       SendMessageTimeoutA(gEcho, gEchoMessage, 0, 0, SMTO_BLOCK, 2000, &reply);
@@ -59,21 +56,31 @@ HWND OpenCoverLike(HINSTANCE instance) {
   return window;
 }
 
+// What Ombrivo's pass does with the title: read it back, compare it byte for byte, set it only
+// when it differs.
+void MakeSureOfTitle(HWND window, const std::string& title) {
+  char shown[128];
+  const int length = GetWindowTextA(window, shown, sizeof shown);
+  if (length >= 0 && static_cast<size_t>(length) == title.size() && title.compare(0, title.size(), shown, length) == 0)
+    return;
+  SetWindowTextA(window, title.c_str());
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
-  gCalls = std::strstr(command_line, "--calls") != nullptr;
-  HWND window = nullptr;
-  if (gCalls) {
+  const bool calls = std::strstr(command_line, "--calls") != nullptr;
+  gPolls = calls || std::strstr(command_line, "--polls") != nullptr;
+  if (gPolls) {
     gEcho = FindWindowExA(nullptr, nullptr, kEchoClassName, nullptr);
     gEchoMessage = RegisterWindowMessageA(kEchoMessageName);
-    window = OpenCoverLike(instance);
   }
+  HWND window = calls ? OpenCoverLike(instance) : nullptr;
   HANDLE poll = CreateThread(nullptr, 4096, Every, reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(10)), 0, nullptr);
   CreateThread(nullptr, 4096, Every, reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(1000)), 0, nullptr);
   for (;;) {
     if (window) {
-      SetWindowTextA(window, "Ombrivo 1.012 - FSUIPC connect\xE9");
+      MakeSureOfTitle(window, wintest::kTitleConnected);
       WaitForSingleObject(poll, 0);
     }
     MSG msg;

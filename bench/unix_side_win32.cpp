@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "win_test_support.h"
@@ -66,4 +67,20 @@ long long SessionCpuNs(const std::string& what) {
     if (ns >= 0) total = (total < 0 ? 0 : total) + ns;
   }
   return total;
+}
+
+unsigned NewSessionUnixPid(const std::vector<unsigned>& before, const std::string& what, unsigned budget_ms) {
+  const ULONGLONG end = GetTickCount64() + budget_ms;
+  for (;;) {
+    unsigned found = 0;
+    int count = 0;
+    for (unsigned pid : SessionUnixPids(what)) {
+      if (std::find(before.begin(), before.end(), pid) != before.end()) continue;
+      found = pid;
+      ++count;
+    }
+    if (count == 1) return found;
+    if (count > 1 || GetTickCount64() >= end) return 0;
+    Sleep(20);
+  }
 }

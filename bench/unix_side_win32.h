@@ -13,3 +13,7 @@ std::vector<unsigned> SessionUnixPids(const std::string& what);
 long long UnixCpuNs(unsigned pid);
 // Processor time of every session process whose command line contains what; -1 when there is none.
 long long SessionCpuNs(const std::string& what);
+// Copies of one program have the same command line: each is told apart by the Unix process that
+// appears when it starts. The session process whose command line contains what and whose pid is not
+// in before, waited for up to budget_ms; 0 when none appeared or more than one did.
+unsigned NewSessionUnixPid(const std::vector<unsigned>& before, const std::string& what, unsigned budget_ms = 5000);

@@ -30,7 +30,8 @@ void SetCoverAlpha(uint8_t alpha);
 void ShowCover();
 void HideCover();
 void SetCoverTopmost();
-// Title with the link state: connected or not.
+// Title with the link state, connected or not. Set only when the title shown differs from it, byte for
+// byte; read from the window on every call, so a title changed from outside is put right by the next.
 void SetCoverTitle(bool connected);
 // Gives the window its frame or takes it away, and sets Borderless; leaves Settings.Border alone.
 // Taking the frame away first measures it into CoverFrameThickness.

@@ -20,6 +20,8 @@ namespace {
 // Windows-1252: 0xE9 is e acute.
 constexpr const char kTitleConnected[] = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC connect\xE9";
 constexpr const char kTitleNotConnected[] = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC Non connect\xE9";
+// Room for one byte more than the longer title: a longer title shown then reads back longer, so it differs.
+constexpr int kTitleReadSize = sizeof kTitleNotConnected + 1;
 
 HBRUSH gBlackBrush = nullptr;
 // The alpha the cover has, as the fades set it; shown except while the user places the window.
@@ -172,7 +174,17 @@ void SetCoverTopmost() {
 
 void SetCoverTitle(bool connected) {
   if (CoverWindow == nullptr) return;
-  SetWindowTextA(CoverWindow, connected ? kTitleConnected : kTitleNotConnected);
+  const char* title = connected ? kTitleConnected : kTitleNotConnected;
+  // Setting the title costs a repaint of the caption (under Wine also a wineserver round trip), so it
+  // is set only when the one shown differs. It is read back from the window every time, so a title
+  // changed from outside is put right on the next call.
+  char shown[kTitleReadSize];
+  const int length = GetWindowTextA(CoverWindow, shown, kTitleReadSize);
+  // Byte for byte: the same bytes, and the title ends where the one shown ends.
+  int same = 0;
+  while (same < length && shown[same] == title[same]) ++same;
+  if (same == length && title[length] == '\0') return;
+  SetWindowTextA(CoverWindow, title);
 }
 
 void SetCoverFrame(bool framed) {
