@@ -21,8 +21,12 @@ trap cleanup EXIT
 wine_display_start "$work" || { echo "FAIL: no display of its own"; exit 1; }
 
 # The registry files on disk may lag behind the running server: ours is written again below anyway.
+# The temporary folders are left behind: the suites beside this one write their scratch there as it
+# is copied, and tar fails on a file that changes under it.
 mkdir "$work/prefix"
-(cd "$WINEPREFIX" && tar --exclude=./wineserver -cf - .) | (cd "$work/prefix" && tar -xf -) || exit 1
+(cd "$WINEPREFIX" && tar --exclude=./wineserver --exclude='./drive_c/users/*/Temp/*' \
+   --exclude='./drive_c/users/*/AppData/Local/Temp/*' --exclude='./drive_c/windows/temp/*' -cf - .) |
+  (cd "$work/prefix" && tar -xf -) || exit 1
 export WINEPREFIX=$work/prefix
 
 # Like the session's own start: every stream of the first wine process on /dev/null, in its own session,
