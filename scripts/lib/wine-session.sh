@@ -13,8 +13,10 @@ WINE_SESSION_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wine_session_log() { [[ -n ${WINE_SESSION_QUIET:-} ]] || echo "wine-session: $*" >&2; }
 
 wine_session_pick_display() {
-  local n
-  for n in $(seq 90 250); do
+  # A random start, so sessions starting together seldom try the same number.
+  local n i start=$(( RANDOM % 160 ))
+  for i in $(seq 0 159); do
+    n=$(( 90 + (start + i) % 160 ))
     [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
     echo "$n"; return 0
   done
@@ -29,18 +31,16 @@ wine_display_start() {  # wine_display_start LOGDIR
     n=$(wine_session_pick_display) || { echo "wine-session: no free display" >&2; return 1; }
     Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -nolisten unix-abstract >"$logdir/xvfb.log" 2>&1 </dev/null &
     WINE_SESSION_XVFB=$!
-    local i
+    # The display is ours only when the lock file names our Xvfb: when another session started one on
+    # the same number at the same moment, the display answers either way, and ours exits or is slow.
+    local i owner ours=
     for i in $(seq 1 100); do
-      if DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then break; fi
+      owner=$(tr -dc 0-9 2>/dev/null </tmp/.X$n-lock)
+      if [[ $owner == "$WINE_SESSION_XVFB" ]] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then ours=1; break; fi
       kill -0 "$WINE_SESSION_XVFB" 2>/dev/null || break
       sleep 0.05
     done
-    # Our own Xvfb must answer: when another session took the same number first, ours has exited and
-    # the display that answers is not ours.
-    if kill -0 "$WINE_SESSION_XVFB" 2>/dev/null && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
-      sleep 0.2
-      kill -0 "$WINE_SESSION_XVFB" 2>/dev/null && break
-    fi
+    [[ -n $ours ]] && break
     kill "$WINE_SESSION_XVFB" 2>/dev/null; WINE_SESSION_XVFB=
   done
   [[ -n ${WINE_SESSION_XVFB:-} ]] || { echo "wine-session: Xvfb did not start" >&2; return 1; }
