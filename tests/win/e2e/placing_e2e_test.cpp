@@ -119,7 +119,8 @@ TEST(CoverPlacing, MoveAndSizeLoopsShowItSeeThroughAndGiveItsAlphaBack) {
     // A keyboard size loop starts once an arrow has picked the edge to move.
     if (c.command == SC_SIZE) PressKey(p.Window, VK_RIGHT);
     EXPECT_TRUE(p.WaitAlpha(kPlacingAlpha, 5000)) << "alpha " << p.Alpha();
-    EXPECT_TRUE(InMoveSizeLoop(p.Window));
+    // Wine sends WM_ENTERSIZEMOVE before it marks the thread as in the loop, so the mark may lag.
+    EXPECT_TRUE(WaitUntil([&] { return InMoveSizeLoop(p.Window); }, 5000));
     PressKey(p.Window, VK_LEFT);
     EXPECT_EQ(p.WaitSteadyAlpha(300, 5000), kPlacingAlpha) << "no fade or step shows during the loop";
 
