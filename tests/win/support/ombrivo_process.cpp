@@ -67,9 +67,6 @@ bool OmbrivoProcess::Launch() {
 
 bool OmbrivoProcess::Restart() {
   Process.Kill();
-  if (Process.thread) CloseHandle(Process.thread);
-  if (Process.process) CloseHandle(Process.process);
-  Process.thread = Process.process = nullptr;
   return Launch();
 }
 

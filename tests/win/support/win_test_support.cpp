@@ -87,11 +87,18 @@ void PumpMessages(DWORD ms) {
 
 ChildProcess::~ChildProcess() {
   Kill();
+  CloseHandles();
+}
+
+void ChildProcess::CloseHandles() {
   if (thread) CloseHandle(thread);
   if (process) CloseHandle(process);
+  thread = process = nullptr;
+  pid = 0;
 }
 
 bool ChildProcess::Start(const std::string& exe, const std::string& args, const std::string& cwd) {
+  CloseHandles();
   std::string cmd = "\"" + exe + "\"";
   if (!args.empty()) cmd += " " + args;
   std::vector<char> line(cmd.begin(), cmd.end());

@@ -43,11 +43,15 @@ struct ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();
   // Starts exe (full path) with the command-line tail args in folder cwd (empty: this process's).
+  // The handles of a process started earlier are let go first (that process is not ended).
   bool Start(const std::string& exe, const std::string& args, const std::string& cwd);
   // Waits up to ms for the exit; returns true and the exit code when it ended.
   bool WaitExit(DWORD ms, DWORD* exit_code = nullptr);
   bool Running() const;
   void Kill();
+
+ private:
+  void CloseHandles();
 };
 
 }  // namespace wintest
