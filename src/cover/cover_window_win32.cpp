@@ -3,6 +3,7 @@
 #include "cover/cover_window_win32.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "common/low_bits.h"
 #include "cover/cover_events.h"
@@ -180,10 +181,8 @@ void SetCoverTitle(bool connected) {
   // changed from outside is put right on the next call.
   char shown[kTitleReadSize];
   const int length = GetWindowTextA(CoverWindow, shown, kTitleReadSize);
-  // Byte for byte: the same bytes, and the title ends where the one shown ends.
-  int same = 0;
-  while (same < length && shown[same] == title[same]) ++same;
-  if (same == length && title[length] == '\0') return;
+  // Byte for byte: the same length and the same bytes.
+  if (static_cast<size_t>(length) == std::strlen(title) && std::memcmp(shown, title, length) == 0) return;
   SetWindowTextA(CoverWindow, title);
 }
 

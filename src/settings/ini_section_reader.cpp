@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -90,6 +91,14 @@ void FeedText(IniSectionReader& r, std::string_view text) {
   }
 }
 
+// The file's first bytes, once three have come or the file has ended: text unless they are the mark.
+void SettleHead(IniSectionReader& r) {
+  r.HeadDone = true;
+  std::string head = std::move(r.Head);
+  r.Head.clear();
+  if (head != kByteOrderMark) FeedText(r, head);
+}
+
 }  // namespace
 
 void StartIniSection(IniSectionReader& reader, std::string_view group) {
@@ -105,22 +114,14 @@ void FeedIniSection(IniSectionReader& r, std::string_view bytes) {
     r.Head.append(bytes.data(), take);
     bytes.remove_prefix(take);
     if (r.Head.size() < 3) return;
-    r.HeadDone = true;
-    std::string head = std::move(r.Head);
-    r.Head.clear();
-    if (head != kByteOrderMark) FeedText(r, head);
+    SettleHead(r);
   }
   FeedText(r, bytes);
 }
 
 void FinishIniSection(IniSectionReader& r) {
-  if (!r.HeadDone) {
-    // Fewer than three bytes in all: never a mark.
-    r.HeadDone = true;
-    std::string head = std::move(r.Head);
-    r.Head.clear();
-    FeedText(r, head);
-  }
+  // Fewer than three bytes in all are never the mark.
+  if (!r.HeadDone) SettleHead(r);
   if (!r.Ended) {
     if (r.Line == LineState::Header) EndHeader(r, false);
     if (r.Line == LineState::Entry) EndEntry(r);
