@@ -13,4 +13,12 @@ struct CoverNudge {
   int32_t Dx, Dy, Dw, Dh;
 };
 
-CoverNudge NudgeFor(ArrowKey key, bool shift, bool ctrl);
+// The change of presses presses of one key with the same modifiers (a held key's repeats that were
+// waiting together): each press's step, summed.
+CoverNudge NudgeFor(ArrowKey key, bool shift, bool ctrl, int32_t presses = 1);
+
+// The same nudge with its shrinking held where the black area (client_width by client_height) would
+// get smaller than 1 by 1 pixel, so the keys never make a cover that cannot be seen or clicked. An
+// area already smaller than that (as a settings file may ask for) is not shrunk further, and growing
+// is never held.
+CoverNudge KeepBlackAreaVisible(const CoverNudge& nudge, int32_t client_width, int32_t client_height);

@@ -8,9 +8,10 @@
 // 1 while the window has no frame; shown as the check mark of "Sans Bordure".
 extern uint8_t Borderless;
 
-// What the frame adds to the client size of the framed window (outline minus client), as measured
-// just before SetCoverFrame last took the frame away. The exit path takes it off a borderless
-// window's size; it starts at 8 by 34, what it was taken to be before it was measured.
+// What the frame adds to the client size of the framed window, as measured just before SetCoverFrame
+// last took the frame away: outline minus client, or the style's own frame where the window is
+// minimised or an outline smaller than the frame leaves no client. The exit path takes it off a
+// borderless window's size; it starts at 8 by 34, what it was taken to be before it was measured.
 struct FrameThickness {
   int32_t Width;
   int32_t Height;
@@ -34,12 +35,14 @@ void SetCoverTopmost();
 // byte; read from the window on every call, so a title changed from outside is put right by the next.
 void SetCoverTitle(bool connected);
 // Gives the window its frame or takes it away, and sets Borderless; leaves Settings.Border alone.
-// Taking the frame away first measures it into CoverFrameThickness.
+// Taking the frame away first measures it into CoverFrameThickness. A cover that was the active
+// window before is active and has the keyboard focus again afterwards.
 void SetCoverFrame(bool framed);
 // Menu item "Sans Bordure": switches the frame and writes Settings.Border (1 framed, 0 borderless).
 void ToggleCoverFrame();
-// Outer top-left corner into PosWindowX/Y; client size into TailleWindowX/Y (low 16 bits). Both
-// record nothing while the window is minimised: its place then is the icon's, off the screen.
+// Outer top-left corner into PosWindowX/Y; client size into TailleWindowX/Y (low 16 bits). While the
+// window is minimised (its place then is the icon's, off the screen) both record the place it comes
+// back to, and nothing when it comes back maximised.
 void RecordCoverPosition();
 void RecordCoverSize();
 // Called by the window procedure when the session ends (WM_ENDSESSION with wParam TRUE), wherever

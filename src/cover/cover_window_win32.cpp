@@ -2,6 +2,7 @@
 // Its alpha decides how much of the gauge shows through; with its frame it can be moved and sized.
 #include "cover/cover_window_win32.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -38,6 +39,9 @@ void ShowAlpha(uint8_t alpha) {
   SetLayeredWindowAttributes(CoverWindow, 0, alpha, LWA_ALPHA);
 }
 
+// Bit 30 of a key message's lParam: the key was already down, so this press is an auto-repeat.
+constexpr LPARAM kKeyWasDown = LPARAM{1} << 30;
+
 bool ArrowFromVirtualKey(WPARAM vk, ArrowKey& key) {
   switch (vk) {
     case VK_LEFT: key = ArrowKey::Left; return true;
@@ -48,25 +52,92 @@ bool ArrowFromVirtualKey(WPARAM vk, ArrowKey& key) {
   }
 }
 
+// What the frame of the window's present style adds to its client size, as the system computes it.
+SIZE StyleFrame(HWND window) {
+  RECT r = {0, 0, 0, 0};
+  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+// The frame of a framed window: its outline less its client as drawn. Where that tells nothing, the
+// style's own frame: while minimised (the outline on the screen is the icon's), and in a direction
+// in which an outline smaller than the frame has squeezed the client to nothing.
+FrameThickness MeasureFrame(HWND window) {
+  const SIZE style = StyleFrame(window);
+  if (IsIconic(window)) return {style.cx, style.cy};
+  RECT outline, client;
+  GetWindowRect(window, &outline);
+  GetClientRect(window, &client);
+  const int32_t client_width = client.right - client.left, client_height = client.bottom - client.top;
+  return {client_width > 0 ? (outline.right - outline.left) - client_width : style.cx,
+          client_height > 0 ? (outline.bottom - outline.top) - client_height : style.cy};
+}
+
+// The outline the window last had on the screen (neither minimised nor hidden away as an icon), and
+// whether it was maximised then: where a minimised window comes back to. Kept here, in screen
+// coordinates, because the placement the system keeps for a minimised window is in workspace
+// coordinates on Windows (moved by a taskbar at the top or the left) and in screen ones under Wine.
+struct ShownPlace {
+  bool Known = false;
+  bool Maximised = false;
+  RECT Outline = {};
+};
+ShownPlace gShown;
+
+void NoteShownPlace(HWND window) {
+  if (IsIconic(window)) return;
+  gShown.Known = true;
+  gShown.Maximised = IsZoomed(window) != FALSE;
+  GetWindowRect(window, &gShown.Outline);
+}
+
+// Where the minimised window comes back to, so that a move made just before the minimise is not
+// lost; false when it comes back maximised (its maximised place was recorded while it was shown).
+bool RestoredOutline(RECT& outline) {
+  if (!gShown.Known || gShown.Maximised) return false;
+  outline = gShown.Outline;
+  return true;
+}
+
+// The repeats of a held arrow key that wait right behind the press being handled: taken from the
+// queue and counted, so they join it in one nudge and the cover stops when the key is let go, not
+// seconds later. Only while the very next message is such a repeat, so every other message keeps
+// its place, and a Shift or Ctrl pressed or let go in between (a message of its own) ends the run.
+int32_t TakeWaitingRepeats(HWND window, WPARAM vk) {
+  int32_t taken = 0;
+  MSG next;
+  while (PeekMessageA(&next, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD) && next.hwnd == window &&
+         next.message == WM_KEYDOWN && next.wParam == vk && (next.lParam & kKeyWasDown) != 0) {
+    // The next message is this repeat, so the first key press of the window in the queue is it too.
+    PeekMessageA(&next, window, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE | PM_NOYIELD);
+    ++taken;
+  }
+  return taken;
+}
+
 // Moves or sizes the window like a drag would: its own WM_MOVE and WM_SIZE record the change.
-void ApplyNudge(HWND window, const CoverNudge& nudge) {
+void ApplyNudge(HWND window, const CoverNudge& asked) {
   // A minimised or maximised window has a place of the system's; nudging it would not last.
   if (IsIconic(window) || IsZoomed(window)) return;
-  RECT r;
+  RECT r, client;
   GetWindowRect(window, &r);
-  const int32_t width = r.right - r.left + nudge.Dw, height = r.bottom - r.top + nudge.Dh;
+  GetClientRect(window, &client);
+  const CoverNudge nudge = KeepBlackAreaVisible(asked, client.right - client.left, client.bottom - client.top);
   UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
   flags |= (nudge.Dw == 0 && nudge.Dh == 0) ? SWP_NOSIZE : SWP_NOMOVE;
-  SetWindowPos(window, nullptr, r.left + nudge.Dx, r.top + nudge.Dy, width < 0 ? 0 : width, height < 0 ? 0 : height,
-               flags);
+  SetWindowPos(window, nullptr, r.left + nudge.Dx, r.top + nudge.Dy, r.right - r.left + nudge.Dw,
+               r.bottom - r.top + nudge.Dh, flags);
 }
 
 LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_MOVE:
+      NoteShownPlace(window);
       QueueWindowEvent(EventMoved);
       return 0;
     case WM_SIZE:
+      NoteShownPlace(window);
       // Minimising would record a meaningless size. The move it causes is queued, and records
       // nothing while the window stays minimised.
       if (wparam != SIZE_MINIMIZED) QueueWindowEvent(EventResized);
@@ -93,9 +164,18 @@ LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
     case WM_KEYDOWN: {
       ArrowKey key;
       if (!ArrowFromVirtualKey(wparam, key)) break;
-      ApplyNudge(window, NudgeFor(key, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0));
+      // The modifiers as of this press; the repeats joined to it had the same.
+      const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+      ApplyNudge(window, NudgeFor(key, shift, ctrl, 1 + TakeWaitingRepeats(window, wparam)));
       return 0;
     }
+    case WM_GETMINMAXINFO:
+      // The system keeps a captioned window at least as wide as its buttons need (116 px under Wine,
+      // about 136 on Windows 10 and 11), which would make a small cover grow at every start, since it
+      // is always created framed. Any outline goes; the largest size and the maximised place stay
+      // the system's. Sent before WM_NCCREATE, so it must not need CoverWindow.
+      reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = POINT{0, 0};
+      return 0;
     case WM_ENDSESSION:
       // Answered only after the save: once it returns, the system ends the process.
       if (wparam != FALSE && !gSessionEndSaved && gSessionEndHandler != nullptr) {
@@ -141,6 +221,7 @@ bool OpenCover() {
     UnregisterClassA(kCoverClassName, instance);
     return false;
   }
+  NoteShownPlace(CoverWindow);
   ShowWindow(CoverWindow, SW_SHOWNORMAL);
   gBlackBrush = CreateSolidBrush(RGB(0, 0, 0));
   RedrawWindow(CoverWindow, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_INTERNALPAINT);
@@ -189,14 +270,11 @@ void SetCoverTitle(bool connected) {
 void SetCoverFrame(bool framed) {
   if (CoverWindow == nullptr) return;
   const DWORD before = static_cast<DWORD>(GetWindowLongA(CoverWindow, GWL_STYLE));
-  if (!framed && (before & (WS_CAPTION | WS_THICKFRAME)) != 0 && !IsIconic(CoverWindow)) {
-    // The frame as this system draws it, so the exit path can take exactly it off again.
-    RECT outline, client;
-    GetWindowRect(CoverWindow, &outline);
-    GetClientRect(CoverWindow, &client);
-    CoverFrameThickness = {(outline.right - outline.left) - (client.right - client.left),
-                           (outline.bottom - outline.top) - (client.bottom - client.top)};
-  }
+  // The frame as this system draws it, so the exit path can take exactly it off again.
+  if (!framed && (before & (WS_CAPTION | WS_THICKFRAME)) != 0) CoverFrameThickness = MeasureFrame(CoverWindow);
+  // Hiding hands activation to another window, and without a window manager showing may not bring
+  // it back: the arrow keys would then go elsewhere right after the user took the frame away.
+  const bool was_active = GetActiveWindow() == CoverWindow;
   // Hidden while the style changes; showing it again makes Windows lay out the new frame
   // inside the same outer rectangle.
   HideCover();
@@ -210,6 +288,11 @@ void SetCoverFrame(bool framed) {
   }
   SetWindowLongA(CoverWindow, GWL_STYLE, static_cast<LONG>(style));
   ShowCover();
+  if (was_active) {
+    SetForegroundWindow(CoverWindow);
+    SetActiveWindow(CoverWindow);
+    SetFocus(CoverWindow);
+  }
   UpdateWindow(CoverWindow);
 }
 
@@ -220,20 +303,36 @@ void ToggleCoverFrame() {
 }
 
 void RecordCoverPosition() {
-  if (CoverWindow == nullptr || IsIconic(CoverWindow)) return;
+  if (CoverWindow == nullptr) return;
   RECT r;
-  GetWindowRect(CoverWindow, &r);
+  if (IsIconic(CoverWindow)) {
+    if (!RestoredOutline(r)) return;
+  } else {
+    GetWindowRect(CoverWindow, &r);
+  }
   Settings.PosWindowX = Low16(r.left);
   Settings.PosWindowY = Low16(r.top);
 }
 
 void RecordCoverSize() {
-  if (CoverWindow == nullptr || IsIconic(CoverWindow)) return;
-  // No menu bar, so the client rectangle is the whole black area.
-  RECT r;
-  GetClientRect(CoverWindow, &r);
-  Settings.TailleWindowX = Low16(r.right - r.left);
-  Settings.TailleWindowY = Low16(r.bottom - r.top);
+  if (CoverWindow == nullptr) return;
+  int32_t width = 0, height = 0;
+  if (IsIconic(CoverWindow)) {
+    RECT outline;
+    if (!RestoredOutline(outline)) return;
+    // The client the restored outline will have: the outline less the frame, as the system lays it out.
+    const SIZE frame = StyleFrame(CoverWindow);
+    width = std::max<int32_t>(0, outline.right - outline.left - frame.cx);
+    height = std::max<int32_t>(0, outline.bottom - outline.top - frame.cy);
+  } else {
+    // No menu bar, so the client rectangle is the whole black area.
+    RECT r;
+    GetClientRect(CoverWindow, &r);
+    width = r.right - r.left;
+    height = r.bottom - r.top;
+  }
+  Settings.TailleWindowX = Low16(width);
+  Settings.TailleWindowY = Low16(height);
 }
 
 void SetCoverSessionEndHandler(void (*handler)()) { gSessionEndHandler = handler; }
@@ -242,6 +341,7 @@ void CloseCover() {
   if (CoverWindow == nullptr) return;
   DestroyWindow(CoverWindow);
   CoverWindow = nullptr;
+  gShown = ShownPlace();
   UnregisterClassA(kCoverClassName, GetModuleHandleA(nullptr));
   DeleteObject(gBlackBrush);
   gBlackBrush = nullptr;

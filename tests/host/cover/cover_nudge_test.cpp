@@ -1,5 +1,5 @@
 // The arrow keys' placement steps: moves of 1 and 10 px, and sizes from the right and bottom edges
-// with Ctrl.
+// with Ctrl; a held key's waiting repeats summed; no shrinking below a black area of 1 by 1.
 #include <gtest/gtest.h>
 
 #include "cover/cover_nudge.h"
@@ -27,6 +27,40 @@ TEST(CoverNudge, ArrowsMoveAndCtrlArrowsSizeFromTheRightAndBottomEdges) {
     EXPECT_EQ(n.Dy, c.nudge.Dy);
     EXPECT_EQ(n.Dw, c.nudge.Dw);
     EXPECT_EQ(n.Dh, c.nudge.Dh);
+  }
+}
+
+TEST(CoverNudge, WaitingRepeatsOfAKeyAddUpTheirSteps) {
+  const CoverNudge moved = NudgeFor(ArrowKey::Left, true, false, 7);
+  EXPECT_EQ(moved.Dx, -70);
+  EXPECT_EQ(moved.Dw, 0);
+  const CoverNudge sized = NudgeFor(ArrowKey::Down, false, true, 30);
+  EXPECT_EQ(sized.Dy, 0);
+  EXPECT_EQ(sized.Dh, 30);
+}
+
+TEST(CoverNudge, KeysNeverShrinkTheBlackAreaBelowOnePixel) {
+  struct Case {
+    int32_t dw, dh, width, height;  // the nudge's size change, the black area before it
+    int32_t want_dw, want_dh;
+  };
+  const Case cases[] = {
+      {-1, -1, 200, 150, -1, -1},      // far from the edge: unchanged
+      {-10, 0, 11, 50, -10, 0},        // down to exactly 1
+      {-10, 0, 5, 50, -4, 0},          // held at 1
+      {0, -10, 50, 1, 0, 0},           // already 1: no further
+      {-1, -1, 0, 0, 0, 0},            // squeezed to nothing by the file: left as it is
+      {-3, -3, -20, -5, 0, 0},         // (a negative size never comes from the system, but holds too)
+      {10, 10, 0, 1, 10, 10},          // growing is never held
+      {-30, 10, 12, 0, -11, 10},       // each side on its own
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dw << "," << c.dh << " on " << c.width << "x" << c.height);
+    const CoverNudge n = KeepBlackAreaVisible({3, 4, c.dw, c.dh}, c.width, c.height);
+    EXPECT_EQ(n.Dx, 3);
+    EXPECT_EQ(n.Dy, 4);
+    EXPECT_EQ(n.Dw, c.want_dw);
+    EXPECT_EQ(n.Dh, c.want_dh);
   }
 }
 

@@ -24,6 +24,7 @@ class CoverWindowTest : public ::testing::Test {
     SetDefaultSettings();
     ClearWindowEvents();
     Borderless = 0;
+    CoverFrameThickness = {8, 34};
   }
   void TearDown() override {
     CloseCover();

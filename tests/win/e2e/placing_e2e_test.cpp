@@ -78,6 +78,53 @@ TEST(CoverPlacing, BorderlessRunsKeepTheirSizeAndOutlineOnThisFrame) {
   ASSERT_TRUE(p.CloseAfterEvents());
 }
 
+// The frame the system draws around a client here, as the cover is created with it.
+SIZE CreatedFrame() {
+  RECT r = {0, 0, 0, 0};
+  AdjustWindowRectEx(&r, WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, FALSE, 0);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+// Lamps and annunciators: outlines narrower than the caption's buttons and lower than the caption
+// itself, down to a single pixel, and a framed black area smaller than the system's smallest
+// tracking size, each come back exactly, run after run, and are saved the same every time.
+TEST(CoverPlacing, BorderlessRunsKeepTinyOutlinesAndSmallFramedAreasToo) {
+  const SIZE frame = CreatedFrame();
+  struct Case {
+    const char* name;
+    int border;
+    int outline_w, outline_h;
+  } cases[] = {
+      {"a 60 by 60 borderless cover", 0, 60, 60},
+      {"a 20 by 12 lamp", 0, 20, 12},
+      {"a single pixel", 0, 1, 1},
+      {"a framed black area of 40 by 30", 1, 40 + frame.cx, 30 + frame.cy},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniValues v;
+    v.pos_x = 300;
+    v.pos_y = 200;
+    v.size_x = c.outline_w - frame.cx;  // negative where the outline is smaller than the frame
+    v.size_y = c.outline_h - frame.cy;
+    v.border = c.border;
+    const std::string file = IniText(v);
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.MakeFolder("tiny", file));
+    for (int run = 0; run < 3; ++run) {
+      SCOPED_TRACE("run " + std::to_string(run + 1));
+      ASSERT_TRUE(p.Restart());
+      const RECT r = WindowRectOf(p.Window);
+      EXPECT_EQ(r.left, 300);
+      EXPECT_EQ(r.top, 200);
+      EXPECT_EQ(r.right - r.left, c.outline_w) << RectText(r);
+      EXPECT_EQ(r.bottom - r.top, c.outline_h) << RectText(r);
+      ASSERT_TRUE(p.CloseAfterEvents());
+      EXPECT_EQ(p.IniBytes(), file);
+    }
+  }
+}
+
 bool InMoveSizeLoop(HWND w) {
   GUITHREADINFO info = {};
   info.cbSize = sizeof info;
@@ -212,11 +259,15 @@ TEST(CoverPlacing, ArrowKeysNudgeTheCoverAndTheNudgesAreSaved) {
       EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 3000))
           << "key " << s.key << ": " << RectText(WindowRectOf(p.Window)) << ", want " << RectText(want);
     }
-    // Another key does what it did: nothing here.
+    // Another key does what it did: nothing here. A last arrow, typed after them, shows they have
+    // been taken.
     Type({}, 'A');
     Type({VK_CONTROL}, VK_HOME);
-    wintest::PumpMessages(200);
-    EXPECT_TRUE(SameRect(WindowRectOf(p.Window), want)) << RectText(WindowRectOf(p.Window));
+    Type({}, VK_RIGHT);
+    Type({}, VK_LEFT);
+    ASSERT_TRUE(WaitUntil([&] { return WindowRectOf(p.Window).left == want.left + 1; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 3000))
+        << RectText(WindowRectOf(p.Window));
     EXPECT_EQ(ClientSizeOf(p.Window).cx, client.cx - 9);
     EXPECT_EQ(ClientSizeOf(p.Window).cy, client.cy + 9);
 
@@ -225,6 +276,42 @@ TEST(CoverPlacing, ArrowKeysNudgeTheCoverAndTheNudgesAreSaved) {
     // framed client size again.
     EXPECT_EQ(p.IniBytes(), IniText(109, 129, 191, 159, 0, 3, 1, border));
   }
+}
+
+}  // namespace
+
+
+namespace {
+
+using namespace wintest;
+
+// A key held down: its press, the repeats the keyboard makes while it is held, its release, all
+// waiting in the cover's queue at once. The cover goes there in a nudge or two, not step by step.
+TEST(CoverPlacing, AHeldArrowMovesByItsRepeatsAndStopsWhenLetGo) {
+  OmbrivoProcess p;
+  ASSERT_TRUE(p.Start(IniText(400, 300, 200, 150, 0)));
+  ASSERT_TRUE(p.WaitEventsHandled());
+  const int start = WindowRectOf(p.Window).left;
+  constexpr int kPresses = 60;  // two seconds of auto-repeat
+  PostMessageA(p.Window, WM_KEYDOWN, VK_LEFT, 1);
+  for (int i = 1; i < kPresses; ++i) PostMessageA(p.Window, WM_KEYDOWN, VK_LEFT, LPARAM{1} << 30 | 1);
+  PostMessageA(p.Window, WM_KEYUP, VK_LEFT, LPARAM{3} << 30 | 1);
+  // Every place the cover stands on its way. Step by step it would stand on each of 59 places
+  // between, for a pass or two each; joined, it jumps there (a few places between only when a pass
+  // took the keys while they were still being posted).
+  std::vector<int> places_between;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const int x = WindowRectOf(p.Window).left;
+        if (x != start && x != start - kPresses && (places_between.empty() || places_between.back() != x))
+          places_between.push_back(x);
+        return x == start - kPresses;
+      },
+      20000, 2))
+      << "at " << WindowRectOf(p.Window).left;
+  EXPECT_LT(places_between.size(), 10u) << places_between.size() << " places between";
+  ASSERT_TRUE(p.CloseAfterEvents());
+  EXPECT_EQ(p.IniBytes(), IniText(400 - kPresses, 300, 200, 150, 0));
 }
 
 }  // namespace

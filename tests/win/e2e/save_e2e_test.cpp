@@ -20,6 +20,17 @@ void MoveTo(const OmbrivoProcess& p, int x, int y) {
   SetWindowPos(p.Window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Moves the cover and makes its outline (and so its black area) wider and taller by dw, dh.
+void MoveAndGrow(const OmbrivoProcess& p, int x, int y, int dw, int dh) {
+  const RECT r = WindowRectOf(p.Window);
+  SetWindowPos(p.Window, nullptr, x, y, r.right - r.left + dw, r.bottom - r.top + dh, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Minimise(const OmbrivoProcess& p) {
+  ShowWindow(p.Window, SW_MINIMIZE);
+  ASSERT_TRUE(WaitUntil([&] { return IsIconic(p.Window) != FALSE; }, 5000));
+}
+
 // What the system does when the user logs off or shuts down: asks, then tells, then ends the process.
 void EndSession(OmbrivoProcess& p) {
   DWORD_PTR may_end = 0;
@@ -43,6 +54,8 @@ struct Row {
   bool Serve;  // a stand-in with the avionics on, for a fade
   // What the user does, up to the end of the program or of the session.
   std::function<void(OmbrivoProcess&, standin::Standin&)> Act;
+  // What the file then says of the black area (the place is always kX, kY).
+  int Width = 200, Height = 150, SavedBorder = -1;  // SavedBorder -1: the row's Border
 };
 
 TEST(SettingsNeverLost, EveryWayOutSavesWhereTheCoverIs) {
@@ -50,13 +63,13 @@ TEST(SettingsNeverLost, EveryWayOutSavesWhereTheCoverIs) {
       {"moved, then the session ends (framed)", 1, false,
        [](OmbrivoProcess& p, standin::Standin&) {
          MoveTo(p, kX, kY);
-         p.WaitEventsHandled();
+         ASSERT_TRUE(p.WaitEventsHandled());
          EndSession(p);
        }},
       {"moved, then the session ends (borderless); a later exit saves the same", 0, false,
        [](OmbrivoProcess& p, standin::Standin&) {
          MoveTo(p, kX, kY);
-         p.WaitEventsHandled();
+         ASSERT_TRUE(p.WaitEventsHandled());
          EndSession(p);
          const std::string at_session_end = p.IniBytes();
          // Under a real session end the process is gone now; here it runs on, and its live settings
@@ -73,7 +86,7 @@ TEST(SettingsNeverLost, EveryWayOutSavesWhereTheCoverIs) {
        }},
       {"moved with the menu open, then the session ends", 1, false,
        [](OmbrivoProcess& p, standin::Standin&) {
-         p.WaitEventsHandled();
+         ASSERT_TRUE(p.WaitEventsHandled());
          PostMessageA(p.Window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
          PostMessageA(p.Window, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
          ASSERT_TRUE(WaitUntil([&] { return OpenMenuOf(p.Process.pid) != nullptr; }, 5000));
@@ -83,11 +96,36 @@ TEST(SettingsNeverLost, EveryWayOutSavesWhereTheCoverIs) {
       {"moved, minimised, then closed", 1, false,
        [](OmbrivoProcess& p, standin::Standin&) {
          MoveTo(p, kX, kY);
-         p.WaitEventsHandled();
-         ShowWindow(p.Window, SW_MINIMIZE);
-         ASSERT_TRUE(WaitUntil([&] { return IsIconic(p.Window) != FALSE; }, 5000));
+         ASSERT_TRUE(p.WaitEventsHandled());
+         Minimise(p);
          ASSERT_TRUE(p.CloseAfterEvents());
        }},
+      // As a program that lays out windows would: the minimise comes before any pass could handle
+      // the move.
+      {"moved and at once minimised, then closed", 1, false,
+       [](OmbrivoProcess& p, standin::Standin&) {
+         MoveTo(p, kX, kY);
+         Minimise(p);
+         ASSERT_TRUE(p.CloseAfterEvents());
+       }},
+      {"moved and sized and at once minimised, then the session ends (borderless)", 0, false,
+       [](OmbrivoProcess& p, standin::Standin&) {
+         MoveAndGrow(p, kX, kY, 30, 20);
+         Minimise(p);
+         EndSession(p);
+       },
+       230, 170},
+      // Sans Bordure reaches a minimised cover (from its taskbar button's menu, say): the frame it
+      // takes away is the one the cover had, so the next start rebuilds the same outline.
+      {"minimised, Sans Bordure, then closed", 1, false,
+       [](OmbrivoProcess& p, standin::Standin&) {
+         MoveTo(p, kX, kY);
+         Minimise(p);
+         PostMessageA(p.Window, WM_COMMAND, MAKEWPARAM(1, 0), 0);
+         ASSERT_TRUE(WaitUntil([&] { return Frameless(p.Window); }, 5000));
+         ASSERT_TRUE(p.CloseAfterEvents());
+       },
+       200, 150, 0},
       {"moved during a fade, then closed", 0, true,
        [](OmbrivoProcess& p, standin::Standin& server) {
          StartSlowFade(p, server);
@@ -113,7 +151,8 @@ TEST(SettingsNeverLost, EveryWayOutSavesWhereTheCoverIs) {
     }
     row.Act(p, server);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(p.IniBytes(), IniText(kX, kY, 200, 150, 0, 20, 1, row.Border));
+    const int border = row.SavedBorder < 0 ? row.Border : row.SavedBorder;
+    EXPECT_EQ(p.IniBytes(), IniText(kX, kY, row.Width, row.Height, 0, 20, 1, border));
     // The next start opens where the file says, as a normal window.
     ASSERT_TRUE(p.Restart());
     EXPECT_FALSE(IsIconic(p.Window));

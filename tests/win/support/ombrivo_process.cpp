@@ -10,6 +10,10 @@ namespace {
 // Longer than any gap between two steps of a fade (255 ms at most) and than a main-loop pass.
 constexpr DWORD kSettledMs = 400;
 constexpr DWORD kStartBudgetMs = 20000;
+// A fade holds every pass, and a slow one lasts a while.
+constexpr DWORD kEventsBudgetMs = 30000;
+// Neither of Ombrivo's titles, so a pass puts its own back.
+constexpr const char kTitleAskedFromOutside[] = "Ombrivo: are the events handled?";
 }  // namespace
 
 std::string IniText(const IniValues& v) {
@@ -114,19 +118,24 @@ bool OmbrivoProcess::WaitSettledAt(int alpha, DWORD budget_ms) const {
   }
 }
 
-void OmbrivoProcess::WaitEventsHandled() const {
-  for (int i = 0; i < 2; ++i) {
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutA(Window, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
+bool OmbrivoProcess::WaitEventsHandled() const {
+  // Each pass begins by putting its own title back; a title set from here (a sent message, taken
+  // while Ombrivo looks for messages, which it does only once its event queue is empty) is so put
+  // back by the pass after one that found the queue empty. The first put-back may still come before
+  // the handling of events queued together with the title; the second, asked for only once the first
+  // is seen, comes from a pass that began after they were all handled.
+  for (int round = 0; round < 2; ++round) {
+    if (!SetWindowTextA(Window, kTitleAskedFromOutside)) return false;
+    if (!WaitUntil([&] { return ShowsConnected() || ShowsNotConnected(); }, kEventsBudgetMs)) return false;
   }
+  return true;
 }
 
 bool OmbrivoProcess::RequestClose() const { return PostMessageA(Window, WM_CLOSE, 0, 0) != 0; }
 
 bool OmbrivoProcess::CloseAfterEvents() {
-  WaitEventsHandled();
   DWORD code = 1234;
-  return RequestClose() && WaitExit(&code) && code == 0;
+  return WaitEventsHandled() && RequestClose() && WaitExit(&code) && code == 0;
 }
 
 bool OmbrivoProcess::Close() {

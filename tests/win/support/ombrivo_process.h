@@ -68,9 +68,9 @@ struct OmbrivoProcess {
   // (a fade drops every window event, a close request included, so tests settle before they act).
   bool WaitSettledAt(int alpha, DWORD budget_ms = 20000) const;
 
-  // Two sent no-ops in a row: Ombrivo peeks at its messages only once its event queue is empty, so
-  // every event made before this call has been handled when it returns.
-  void WaitEventsHandled() const;
+  // Waits (bounded) until every event made before this call has been handled by a pass, as the title
+  // shows: a title set from here twice, each put back by a pass. False when a pass never came.
+  bool WaitEventsHandled() const;
   // One close request, as the close button gives it.
   bool RequestClose() const;
   // A close request once every earlier event has been handled (a posted close fetched together with
