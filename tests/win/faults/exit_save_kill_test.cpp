@@ -18,10 +18,6 @@ const char kOldFile[] =
     "; laid over the volt gauge\r\n[system]\r\nPosWindowX=120\r\nPosWindowY=80\r\nTailleWindowX=200\r\n"
     "TailleWindowY=150\r\nTimerOn=5\r\nTimerOff=2\r\nBorder=1\r\nOffset=$9000\r\nOffsetDimmer=$66C0\r\n";
 
-// Start-up queues a few window events, each taking a main-loop pass; a close asked for after they
-// are worked off always takes about as long.
-constexpr DWORD kStartUpEventsMs = 400;
-
 void SpinMicroseconds(LONGLONG us) {
   LARGE_INTEGER f, start, now;
   QueryPerformanceFrequency(&f);
@@ -37,7 +33,9 @@ TEST(ExitSaveKilled, SettingsFileIsAlwaysTheOldOrTheNewOne) {
   // One exit left alone gives the new file and how long a close takes from request to end.
   wintest::OmbrivoProcess run;
   ASSERT_TRUE(run.Start(kOldFile));
-  wintest::PumpMessages(kStartUpEventsMs);
+  // Start-up queues a few window events, each taking a main-loop pass; a close asked for after they
+  // are worked off always takes about as long.
+  ASSERT_TRUE(run.WaitEventsHandled());
   const ULONGLONG asked = GetTickCount64();
   ASSERT_TRUE(run.RequestClose());
   ASSERT_TRUE(run.Process.WaitExit(10000));
@@ -61,7 +59,7 @@ TEST(ExitSaveKilled, SettingsFileIsAlwaysTheOldOrTheNewOne) {
     // and goes before the aimed ones, whose mark is its appearance.
     if (i % 2 == 1) DeleteFileA(side_file.c_str());
     ASSERT_TRUE(run.Restart());
-    wintest::PumpMessages(kStartUpEventsMs);
+    ASSERT_TRUE(run.WaitEventsHandled());
     ASSERT_TRUE(run.RequestClose());
     bool ended = false;
     if (i % 2 == 0) {
