@@ -7,6 +7,9 @@
 #    pipe for minutes: the first start has every stream on /dev/null, in its own session.
 #  - Without a window manager Wine waits ~2 s on each hide of a captioned window: Managed=N.
 #  - No crash dialogs, no Mono or Gecko installers (no network here), quiet output.
+#  - On a busy machine a session just started may refuse to start programs for a moment ("ShellExecuteEx
+#    failed: Internal error"): the start returns only once a program started the way ctest starts one
+#    has run (WINE_SESSION_READY_SECONDS, 180 by default).
 
 WINE_SESSION_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -85,6 +88,28 @@ wine_session_start() {
   else
     echo "wine-session: the session keeper did not build (see $WINE_SESSION_DIR/keeper.log)" >&2
   fi
+  wine_session_wait_ready
+}
+
+# Runs a trivial program, by its Linux path as ctest runs every test, until it has run and said so.
+wine_session_wait_ready() {
+  local budget=${WINE_SESSION_READY_SECONDS:-180} probe=$WINE_SESSION_DIR/session_ready.exe log=$WINE_SESSION_DIR/ready.log
+  printf '#include <stdio.h>\nint main(void) { puts("session ready"); return 0; }\n' >"$WINE_SESSION_DIR/session_ready.c"
+  x86_64-w64-mingw32-gcc-posix -O2 -static-libgcc -o "$probe" "$WINE_SESSION_DIR/session_ready.c" >"$log" 2>&1 ||
+    { echo "wine-session: the readiness probe did not build (see $log)" >&2; return 1; }
+  local end=$((SECONDS + budget)) tries=0
+  while :; do
+    tries=$((tries + 1))
+    if timeout 60 wine "$probe" </dev/null 2>>"$log" | tr -d '\r' | grep -qx 'session ready'; then
+      ((tries == 1)) || echo "wine-session: ready to start programs after $tries tries" >&2
+      return 0
+    fi
+    if ((SECONDS >= end)); then
+      echo "wine-session: the session could not start a program within ${budget} s ($tries tries; see $log)" >&2
+      return 1
+    fi
+    sleep 1
+  done
 }
 
 wine_session_stop() {
