@@ -74,8 +74,7 @@ FrameThickness MeasureFrame(HWND window) {
           client_height > 0 ? (outline.bottom - outline.top) - client_height : style.cy};
 }
 
-// The outline the window last had on the screen (neither minimised nor hidden away as an icon), and
-// whether it was maximised then: where a minimised window comes back to. Kept here, in screen
+// The outline the window last had on the screen, not minimised, and whether it was maximised then: where a minimised window comes back to. Kept here, in screen
 // coordinates, because the placement the system keeps for a minimised window is in workspace
 // coordinates on Windows (moved by a taskbar at the top or the left) and in screen ones under Wine.
 struct ShownPlace {
@@ -138,8 +137,8 @@ LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
       return 0;
     case WM_SIZE:
       NoteShownPlace(window);
-      // Minimising would record a meaningless size. The move it causes is queued, and records
-      // nothing while the window stays minimised.
+      // Minimising would record a meaningless size. The move it causes is queued, and records the
+      // place the window comes back to while it stays minimised.
       if (wparam != SIZE_MINIMIZED) QueueWindowEvent(EventResized);
       return 0;
     case WM_CLOSE:
