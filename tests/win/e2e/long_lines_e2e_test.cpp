@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "long_lines_file.h"
 #include "ombrivo_process.h"
 
 namespace {
@@ -23,24 +24,12 @@ TEST(SettingsLongLines, OpenWithTheValuesAroundThem) {
   constexpr int kLineMiB = 300;
   OmbrivoProcess p;
   ASSERT_TRUE(p.MakeFolder("long-lines"));
-  {
-    HANDLE f = CreateFileA(p.IniPath().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(f, INVALID_HANDLE_VALUE);
-    const std::string letters(1 << 20, 'x');  // no hexadecimal digit: the offset's number ends before them
-    bool ok = true;
-    auto put = [&](const std::string& text) {
-      DWORD put = 0;
-      ok = ok && WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &put, nullptr) && put == text.size();
-    };
-    put("[system]\r\nPosWindowX = " + std::to_string(kX) + "\r\nFoo=");
-    for (int mib = 0; mib < kLineMiB; ++mib) put(letters);
-    put("\r\nOffset = $1234");
-    for (int mib = 0; mib < kLineMiB; ++mib) put(letters);
-    put("\r\nPosWindowY = " + std::to_string(kY) + "\r\nTailleWindowX = 200\r\nTailleWindowY = 150\r\n"
-        "OffsetDimmer = $66C0\r\n");
-    CloseHandle(f);
-    ASSERT_TRUE(ok);
-  }
+  // No hexadecimal digit follows the offset: its number ends where the long run starts.
+  ASSERT_TRUE(WriteLongLinesFile(
+      p.IniPath(), {{"[system]\r\nPosWindowX = " + std::to_string(kX) + "\r\nFoo=", kLineMiB, 'x'},
+                    {"\r\nOffset = $1234", kLineMiB, 'x'},
+                    {"\r\nPosWindowY = " + std::to_string(kY) +
+                     "\r\nTailleWindowX = 200\r\nTailleWindowY = 150\r\nOffsetDimmer = $66C0\r\n"}}));
   ASSERT_TRUE(p.Launch()) << "the program did not open a window";
   EXPECT_EQ(WindowRectOf(p.Window).left, kX);
   EXPECT_EQ(WindowRectOf(p.Window).top, kY);
