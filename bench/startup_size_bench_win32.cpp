@@ -10,6 +10,7 @@
 #include "bench_processes_win32.h"
 #include "bench_statistics.h"
 #include "bench_table.h"
+#include "long_lines_file.h"
 #include "ombrivo_process.h"
 
 namespace {
@@ -27,6 +28,45 @@ double StartToVisible(const std::string& exe, const char* cls, const std::string
     Spin(200);
   }
   return window ? t1 - t0 : NAN;
+}
+
+// A settings file with one line of this many MiB inside [system]: a reader that kept such a line
+// held it twice over.
+constexpr int kLongLineMiB = 1024;
+
+struct OneStart {
+  SIZE_T Peak = 0;  // PeakWorkingSetSize once the window shows; 0 when it showed none
+  double Ms = NAN;  // process creation to the window shown with start-up's frame step
+};
+
+// One start of Ombrivo with that settings file, read once its window shows, then closed.
+OneStart StartWith(const std::vector<wintest::LongLinesPart>& file) {
+  OneStart start;
+  wintest::OmbrivoProcess ombrivo;
+  if (!ombrivo.MakeFolder("bench-file") || !wintest::WriteLongLinesFile(ombrivo.IniPath(), file)) return start;
+  const double t0 = NowMs();
+  if (!ombrivo.Launch()) return start;
+  start.Ms = NowMs() - t0;
+  start.Peak = Memory(ombrivo.Process.process).PeakWorkingSetSize;
+  ombrivo.CloseAfterEvents();
+  return start;
+}
+
+// The default file, and the same with a line "Foo=" and kLongLineMiB MiB of one letter after its first key.
+void BenchLongLineFile() {
+  const std::string plain = wintest::IniText(wintest::IniValues());
+  const size_t second_key = plain.find("PosWindowY");
+  const OneStart usual = StartWith({{plain}});
+  const OneStart long_line =
+      StartWith({{plain.substr(0, second_key) + "Foo=", kLongLineMiB, 'x'}, {"\r\n" + plain.substr(second_key)}});
+  if (!usual.Peak || !long_line.Peak) AddNote("settings file with a long line: a start showed no window");
+  const std::string line = std::to_string(kLongLineMiB) + " MiB";
+  AddRow("Peak working set (PeakWorkingSetSize) once the window shows, a settings file with a line of " + line +
+             " inside [system]",
+         Fmt("%.1f MiB", MiB(long_line.Peak)), "a start with the default file: " + Fmt("%.1f MiB", MiB(usual.Peak)),
+         static_cast<double>(long_line.Peak) / static_cast<double>(usual.Peak), "within a few MiB");
+  AddRow("  start-up to a visible window with that file, one start", Fmt("%.0f ms", long_line.Ms),
+         "with the default file: " + Fmt("%.0f ms", usual.Ms), long_line.Ms / usual.Ms, "-");
 }
 
 }  // namespace
@@ -77,6 +117,7 @@ void BenchStartAndSize(const BenchOptions& options, const OmbrivoMemory& ombrivo
   AddRow("Private bytes (commit charge), connected", Fmt("%.1f MiB", MiB(ombrivo_memory.Commit)),
          "empty window program: " + Fmt("%.1f MiB", MiB(window_commit)),
          static_cast<double>(ombrivo_memory.Commit) / static_cast<double>(window_commit), "-");
+  BenchLongLineFile();
   const long long exe = FileSize(Exe("Ombrivo.exe")), bare = FileSize(Exe("bench_empty.exe"));
   AddRow("Ombrivo.exe size", Fmt("%.0f KiB", static_cast<double>(exe) / 1024),
          "empty Win32 program, built alike: " + Fmt("%.0f KiB", static_cast<double>(bare) / 1024),

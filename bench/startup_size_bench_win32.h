@@ -1,4 +1,5 @@
-// 5. Start-up to a visible window, memory and size, each against a program that does less.
+// 5. Start-up to a visible window, memory and size, each against a program that does less; the peak
+// working set with a settings file holding a line of a GiB, against a start with the default file.
 #pragma once
 
 #include <windows.h>

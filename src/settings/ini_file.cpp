@@ -13,7 +13,7 @@ enum class IniMode { None, Reading, Writing };
 
 struct IniState {
   IniMode Mode = IniMode::None;
-  IniLines Lines;                // the section kept on reading, or what has been written so far
+  IniLines Lines;                // what was kept on reading, or what has been written so far
   size_t Group = kIniNone;       // header index of the current group
   bool HasPendingGroup = false;  // a selected group the file does not hold yet
   std::string PendingGroup;
@@ -39,11 +39,11 @@ bool ReadSection(IniSectionReader& reader) {
 
 }  // namespace
 
-bool IniOpen(std::string_view path, std::string_view group) {
+bool IniOpen(std::string_view path, std::string_view group, const std::vector<std::string_view>& keys) {
   IniClose();
   if (!BeginSettingsFileRead(std::string(path).c_str())) return false;
   IniSectionReader reader;
-  StartIniSection(reader, group);
+  StartIniSection(reader, group, keys);
   bool ok = ReadSection(reader);
   EndSettingsFileRead();
   if (!ok) return false;

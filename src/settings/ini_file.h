@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
-// Reads the existing file at path, keeping the first section of group (the only one any lookup
-// reads) and nothing else, so a file of any size opens; false if there is none or it cannot be read.
-// Selecting that group then finds the section; selecting any other finds nothing.
-bool IniOpen(std::string_view path, std::string_view group);
+// Reads the existing file at path, keeping of the first section of group (the only one any lookup
+// reads) the first entry of each of keys (the only ones lookups will ask for), each value cut after
+// kIniValueLimit bytes (ini_section_reader.h), and nothing else, so a file of any size opens in
+// little memory; false if there is none or it cannot be read. Selecting that group then finds the
+// section; selecting any other finds nothing. A key not in keys reads as absent.
+bool IniOpen(std::string_view path, std::string_view group, const std::vector<std::string_view>& keys);
 // Starts a new content for the file at path; false (and every write is then ignored, the file
 // left as it was) if it cannot be written.
 bool IniCreate(std::string_view path);

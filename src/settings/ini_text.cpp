@@ -19,12 +19,6 @@ std::string_view TrimStart(std::string_view text) {
 
 }  // namespace
 
-IniLine IniEntryOf(std::string_view line) {
-  size_t equals = line.find('=');
-  if (equals == std::string_view::npos) return IniLine{false, std::string(TrimEnd(line)), std::string()};
-  return IniLine{false, std::string(TrimEnd(line.substr(0, equals))), std::string(TrimStart(line.substr(equals + 1)))};
-}
-
 bool IniNamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)

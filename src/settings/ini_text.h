@@ -17,11 +17,6 @@ using IniLines = std::vector<IniLine>;
 
 inline constexpr size_t kIniNone = static_cast<size_t>(-1);
 
-// The entry of one line that begins at its first non-blank character and is neither a comment nor
-// a header: split at the first "=", the key without its trailing blanks, the value without its
-// leading ones; with no "=" the whole line is the key and the value is empty.
-IniLine IniEntryOf(std::string_view line);
-
 // ASCII letters compared without regard to case; every other byte must match exactly.
 bool IniNamesEqual(std::string_view a, std::string_view b);
 // Index of the first header named group, or kIniNone.
@@ -35,7 +30,8 @@ size_t FindIniEntry(const IniLines& lines, size_t header, std::string_view key);
 std::string FormatIniText(const IniLines& lines);
 
 // A value read as a decimal integer: white space, an optional sign, digits up to the first other
-// character. No digit gives 0. The number is taken modulo 2^32, as the fields keep only low bits.
+// character. No digit gives 0. The number is taken modulo 2^32 and read as signed (4294967295 is
+// -1, 3000000000 is -1294967296), as the fields keep only low bits.
 int32_t ParseIniInteger(std::string_view value);
 // Spaces and tabs removed at both ends.
 std::string_view TrimIniBlanks(std::string_view text);

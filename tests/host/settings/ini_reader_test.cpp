@@ -3,13 +3,20 @@
 // every place a real read could split them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "settings/ini_file.h"
+#include "settings/ini_section_reader.h"
 #include "settings_file_double.h"
 
 namespace {
+
+// Every key the cases below read, among them an empty one (a line that begins with "=").
+const std::vector<std::string_view> kKeys = {"TimerOn", "TimerOff", "Offset", "OffsetDimmer", "Border", "#TimerOff", ""};
 
 class IniReader : public ::testing::TestWithParam<size_t> {
  protected:
@@ -22,7 +29,7 @@ class IniReader : public ::testing::TestWithParam<size_t> {
   // Opens bytes as the file, keeping group "system", and selects it; the selection's result.
   bool OpenSystem(const std::string& bytes) {
     gFileDouble.Files["s.ini"] = bytes;
-    EXPECT_TRUE(IniOpen("s.ini", "system"));
+    EXPECT_TRUE(IniOpen("s.ini", "system", kKeys));
     return IniSelectGroup("system");
   }
 };
@@ -126,17 +133,65 @@ TEST_P(IniReader, NothingToReadGivesDefaults) {
   EXPECT_EQ(IniReadInteger("TimerOn", 3), 3) << "an entry before any header belongs to no group";
 
   IniClose();
-  EXPECT_FALSE(IniOpen("missing.ini", "system"));
+  EXPECT_FALSE(IniOpen("missing.ini", "system", kKeys));
   EXPECT_FALSE(IniSelectGroup("system"));
   EXPECT_EQ(IniReadInteger("TimerOn", 3), 3);
 }
 
-TEST_P(IniReader, LongLinesInTheSectionReadWhole) {
-  const std::string value = "$66c0" + std::string(2 << 20, '7') + " ;x";
-  const std::string blanks(1 << 20, ' ');
-  ASSERT_TRUE(OpenSystem("[system]\r\n" + blanks + "Offset" + blanks + "=" + blanks + value + blanks + "\r\nTimerOn = 4"));
-  EXPECT_EQ(IniReadString("Offset", "x"), value);
-  EXPECT_EQ(IniReadInteger("TimerOn", 3), 4);
+TEST_P(IniReader, ValuesUpToTheLimitReadWholeLongerOnesAreCut) {
+  const size_t limit = kIniValueLimit;
+  // Longer than a piece of the file layer: runs that span reads.
+  const std::string blanks(256 << 10, ' ');
+  const std::string tabs(256 << 10, '\t');
+  struct {
+    const char* What;
+    std::string Written;  // what follows "Offset" on its line
+    std::string Read;
+  } cases[] = {
+      {"exactly the limit", " = " + std::string(limit, 'x'), std::string(limit, 'x')},
+      {"one byte more", " = " + std::string(limit, 'x') + "y", std::string(limit, 'x')},
+      {"far more", " = $66c0" + std::string(2 * limit, '7') + " ;x", "$66c0" + std::string(limit - 5, '7')},
+      {"the limit, then blanks", " = " + std::string(limit, 'x') + blanks, std::string(limit, 'x')},
+      {"one byte short, then blanks", " = " + std::string(limit - 1, 'x') + " \t ", std::string(limit - 1, 'x')},
+      {"blanks before the key's end, around = and after the value, the limit counted after =",
+       blanks + tabs + "=" + tabs + blanks + std::string(limit - 2, 'x') + " y" + blanks,
+       std::string(limit - 2, 'x') + " y"},
+      {"only blanks after =", " =" + blanks + tabs, ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(OpenSystem("[system]\r\n" + blanks + "Offset" + c.Written + "\r\nTimerOn = 4"));
+    EXPECT_EQ(IniReadString("Offset", "-"), c.Read) << c.What;
+    EXPECT_EQ(IniReadInteger("TimerOn", 3), 4) << c.What << ": the next line is a line of its own";
+  }
+  // Numbers are read from the kept part alone.
+  const std::string zeros(limit - 1, '0');
+  ASSERT_TRUE(OpenSystem("[system]\nBorder = " + zeros + "5\nTimerOn = " + zeros + "57\n"));
+  EXPECT_EQ(IniReadInteger("Border", 1), 5);
+  EXPECT_EQ(IniReadInteger("TimerOn", 3), 5) << "the 7 lies beyond the limit";
+}
+
+TEST_P(IniReader, OnlyTheKeysAskedForAreKept) {
+  const std::string blanks(256 << 10, ' ');
+  gFileDouble.Files["s.ini"] = "[system]\n"
+                               "TimerOnX = 1\n"
+                               "Timer On = 2\n"
+                               "TimerOn" + blanks + "x = 3\n" +
+                               std::string(256 << 10, 'T') + " = 4\n"
+                               "TimerOff = 5\n"
+                               "\t TIMERON" + blanks + "=" + blanks + "6\t\n"
+                               "TimerOn = 7\n";
+  ASSERT_TRUE(IniOpen("s.ini", "system", {"TimerOn", "Border"}));
+  ASSERT_TRUE(IniSelectGroup("system"));
+  EXPECT_EQ(IniReadInteger("TimerOn", 3), 6);
+  EXPECT_EQ(IniReadInteger("TimerOff", 1), 1) << "present, but not asked for: read as absent";
+  EXPECT_EQ(IniReadInteger("Border", 1), 1);
+
+  // A key with a blank inside: blanks are kept while they can still be part of it.
+  gFileDouble.Files["s.ini"] = "[system]\nTimer" + blanks + "On = 8\nTimer   = 2\nTimer On" + blanks + "= 9\n";
+  ASSERT_TRUE(IniOpen("s.ini", "system", {"Timer On", "Timer"}));
+  ASSERT_TRUE(IniSelectGroup("system"));
+  EXPECT_EQ(IniReadInteger("timer on", 3), 9);
+  EXPECT_EQ(IniReadInteger("Timer", 3), 2);
 }
 
 TEST_P(IniReader, LongLinesOutsideTheSectionArePassedOver) {
@@ -156,7 +211,7 @@ TEST_P(IniReader, ReadingStopsWhereTheSectionEnds) {
 
 TEST_P(IniReader, OnlyTheKeptGroupIsFound) {
   gFileDouble.Files["s.ini"] = "[other]\nTimerOn = 9\n[system]\nTimerOn = 4\n";
-  ASSERT_TRUE(IniOpen("s.ini", "system"));
+  ASSERT_TRUE(IniOpen("s.ini", "system", kKeys));
   EXPECT_FALSE(IniSelectGroup("other"));
   EXPECT_EQ(IniReadInteger("TimerOn", 3), 3);
   EXPECT_TRUE(IniSelectGroup("SYSTEM"));
@@ -170,3 +225,44 @@ INSTANTIATE_TEST_SUITE_P(Pieces, IniReader, ::testing::Values(0, 1, 2, 3, 5),
                          });
 
 }  // namespace
+
+// What the reader holds while a file streams by, fed as a file layer would feed it: never more than
+// a key's length of any key, one value's limit of any value, and one entry per key asked for.
+TEST(IniSectionReaderMemory, HoldsNoMoreThanTheKeysValues) {
+  IniSectionReader r;
+  StartIniSection(r, "system", {"TimerOn", "Offset"});
+  size_t most_text = 0, most_value = 0;
+  auto feed = [&](const std::string& text) {
+    FeedIniSection(r, text);
+    most_text = std::max(most_text, r.Text.capacity());
+    most_value = std::max(most_value, r.Value.capacity());
+  };
+  auto feed_run = [&](char c, size_t bytes) {
+    const std::string piece(64 << 10, c);
+    for (size_t fed = 0; fed < bytes; fed += piece.size()) feed(piece);
+  };
+  const size_t kLong = 16 << 20;
+  feed("[");
+  feed_run('x', kLong);  // a header before the group
+  feed("]\r\n[system]\r\nFoo = ");
+  feed_run('x', kLong);  // an unknown key's value
+  feed("\r\n");
+  feed_run('K', kLong);  // an unknown key
+  feed(" = 1\r\nTimerOn");
+  feed_run(' ', kLong);  // blanks between a key and "="
+  feed("=");
+  feed_run('\t', kLong);  // and after it
+  feed("4\r\nOffset = $1234");
+  feed_run('y', kLong);  // a kept value, cut
+  feed("\r\nTimerOn = 9\r\n");
+  FinishIniSection(r);
+
+  EXPECT_LE(most_text, size_t{64}) << "a key or header name is held no longer than the longest it can match";
+  EXPECT_LE(most_value, kIniValueLimit);
+  ASSERT_EQ(r.Lines.size(), 3u);
+  EXPECT_EQ(r.Lines[1].Name, "TimerOn");
+  EXPECT_EQ(r.Lines[1].Value, "4");
+  EXPECT_EQ(r.Lines[2].Name, "Offset");
+  EXPECT_EQ(r.Lines[2].Value, "$1234" + std::string(kIniValueLimit - 5, 'y'));
+  EXPECT_TRUE(r.Ended);
+}

@@ -66,7 +66,7 @@ TEST_F(IniWriter, OpeningAnotherFileWritesThisOneFirst) {
   ASSERT_TRUE(IniCreate("s.ini"));
   IniSelectGroup("system");
   IniWriteInteger("TimerOn", 8);
-  ASSERT_TRUE(IniOpen("s.ini", "system"));
+  ASSERT_TRUE(IniOpen("s.ini", "system", {"TimerOn"}));
   ASSERT_TRUE(IniSelectGroup("system"));
   EXPECT_EQ(IniReadInteger("TimerOn", 3), 8);
   IniWriteInteger("TimerOn", 1);  // the file is in use for reading: ignored

@@ -63,11 +63,20 @@ inline const LoadSaveCase kLoadSaveCases[] = {
     {"TailleWindowY", "4295007296", -25536, "-25536"},
     {"TailleWindowX", "abc", 0, "0"},
     {"TailleWindowX", "", 0, "0"},
+    // Step times: the number as a signed 32-bit one (modulo 2^32); above 255 it becomes 255, any
+    // other keeps its low 8 bits.
     {"TimerOn", "300", 255, "255"},
     {"TimerOn", "-1", 255, "255"},
     {"TimerOn", "0", 0, "0"},
+    {"TimerOn", "3000000000", 0, "0"},     // -1294967296, low 8 bits 0
+    {"TimerOn", "4294967295", 255, "255"},  // -1
+    {"TimerOn", "4294967296", 0, "0"},     // 0
+    {"TimerOn", "4294967596", 255, "255"},  // 300
     {"TimerOff", "256", 255, "255"},
     {"TimerOff", "7", 7, "7"},
+    {"TimerOff", "-255", 1, "1"},
+    {"TimerOff", "2147483648", 0, "0"},  // -2147483648
+    {"TimerOff", "3000000001", 1, "1"},  // -1294967295
     {"Border", "256", 0, "0"},
     {"Border", "2", 2, "2"},
     {"Offset", "36864", 36864, "$9000"},

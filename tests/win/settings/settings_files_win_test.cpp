@@ -343,10 +343,10 @@ SIZE_T PeakWorkingSet() {
   return m.PeakWorkingSetSize;
 }
 
-// A file of hundreds of megabytes opens, in both builds, with the values of its group, in memory of
-// the order of its longest kept line: the reader stops where the group's section ends, and passes
-// over long lines elsewhere without holding them. Once it held the whole file, and the 32-bit
-// build died of it.
+// A file of hundreds of megabytes opens, in both builds, with the values of its group, in little
+// memory: the reader stops where the group's section ends, and passes over long lines without
+// holding them, inside the group too (the gaps of the sparse file read as zero bytes, which end a
+// number). Once it held the whole file, then the group's long lines, and the 32-bit build died of it.
 TEST_F(SettingsFiles, HugeFileOpensWithItsValues) {
   const LONGLONG kSize = 300LL << 20;
   const std::string group = "[system]\r\nTimerOn = 9\r\nPosWindowX = 12\r\n";
@@ -365,6 +365,8 @@ TEST_F(SettingsFiles, HugeFileOpensWithItsValues) {
       {"the group last, after a line and a header of 150 MB each",
        {{0, other + "x"}, {kSize / 2, "\r\n["}, {kSize, "\r\n" + group}}},
       {"the group last, after 64 MB of short lines", short_lines},
+      {"lines of 150 MB inside the group, of a key not read and of one read",
+       {{0, "[system]\r\nFoo="}, {kSize / 2, "\r\nPosWindowX = 12"}, {kSize, "\r\nTimerOn = 9\r\n"}}},
   };
   std::string saved = SavedFileWith("TimerOn", "9");
   saved.replace(saved.find("PosWindowX = 0"), 14, "PosWindowX = 12");
