@@ -92,10 +92,12 @@ wine_session_start() {
 }
 
 # Runs a trivial program, by its Linux path as ctest runs every test, until it has run and said so.
-wine_session_wait_ready() {
-  local budget=${WINE_SESSION_READY_SECONDS:-180} probe=$WINE_SESSION_DIR/session_ready.exe log=$WINE_SESSION_DIR/ready.log
-  printf '#include <stdio.h>\nint main(void) { puts("session ready"); return 0; }\n' >"$WINE_SESSION_DIR/session_ready.c"
-  x86_64-w64-mingw32-gcc-posix -O2 -static-libgcc -o "$probe" "$WINE_SESSION_DIR/session_ready.c" >"$log" 2>&1 ||
+# DIR (the session's folder by default) takes the probe and its log.
+wine_session_wait_ready() {  # wine_session_wait_ready [DIR]
+  local dir=${1:-$WINE_SESSION_DIR}
+  local budget=${WINE_SESSION_READY_SECONDS:-180} probe=$dir/session_ready.exe log=$dir/ready.log
+  printf '#include <stdio.h>\nint main(void) { puts("session ready"); return 0; }\n' >"$dir/session_ready.c"
+  x86_64-w64-mingw32-gcc-posix -O2 -static-libgcc -o "$probe" "$dir/session_ready.c" >"$log" 2>&1 ||
     { echo "wine-session: the readiness probe did not build (see $log)" >&2; return 1; }
   local end=$((SECONDS + budget)) tries=0
   while :; do
