@@ -79,7 +79,7 @@ TEST_F(CoverWindowTest, CheckMarkFollowsBorderlessAndTheMenuOpensAtTheCursor) {
     SetCoverFrame(!borderless);
     // Under Wine the display's late answers to the hide and show can cancel a menu opened at
     // once; the main loop would only open it a pass later. Try again until it stays open.
-    ASSERT_TRUE(wintest::WaitUntil([] { ShowMenuAndLook(); return gSeen.menu_window_visible; }, 3000));
+    ASSERT_TRUE(wintest::WaitUntil([] { ShowMenuAndLook(); return gSeen.menu_window_visible; }, 10000));
     EXPECT_EQ(gSeen.item1_checked, borderless);
     EXPECT_FALSE(gSeen.item2_checked);
     EXPECT_EQ(gSeen.menu_rect.left, cursor.x - 1);

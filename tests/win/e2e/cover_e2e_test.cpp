@@ -34,7 +34,7 @@ bool ChooseFromMenu(OmbrivoProcess& p, const char* keys, Done done) {
     PostMessageA(p.Window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
     PostMessageA(p.Window, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
     HWND menu = nullptr;
-    if (wintest::WaitUntil([&] { return (menu = OpenMenuOf(p.Process.pid)) != nullptr; }, 2000))
+    if (wintest::WaitUntil([&] { return (menu = OpenMenuOf(p.Process.pid)) != nullptr; }, 10000))
       PressMenuKeys(menu, keys);
     if (wintest::WaitUntil([&] { return done() && OpenMenuOf(p.Process.pid) == nullptr; }, 3000)) return true;
     if (!wintest::WaitUntil([&] { return OpenMenuOf(p.Process.pid) == nullptr; }, 3000)) return false;

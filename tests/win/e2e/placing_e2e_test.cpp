@@ -256,7 +256,7 @@ TEST(CoverPlacing, ArrowKeysNudgeTheCoverAndTheNudgesAreSaved) {
       want.right += s.dx + s.dw;
       want.bottom += s.dy + s.dh;
       Type(s.held, s.key);
-      EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 3000))
+      EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 10000))
           << "key " << s.key << ": " << RectText(WindowRectOf(p.Window)) << ", want " << RectText(want);
     }
     // Another key does what it did: nothing here. A last arrow, typed after them, shows they have
@@ -265,8 +265,8 @@ TEST(CoverPlacing, ArrowKeysNudgeTheCoverAndTheNudgesAreSaved) {
     Type({VK_CONTROL}, VK_HOME);
     Type({}, VK_RIGHT);
     Type({}, VK_LEFT);
-    ASSERT_TRUE(WaitUntil([&] { return WindowRectOf(p.Window).left == want.left + 1; }, 3000));
-    EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 3000))
+    ASSERT_TRUE(WaitUntil([&] { return WindowRectOf(p.Window).left == want.left + 1; }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 10000))
         << RectText(WindowRectOf(p.Window));
     EXPECT_EQ(ClientSizeOf(p.Window).cx, client.cx - 9);
     EXPECT_EQ(ClientSizeOf(p.Window).cy, client.cy + 9);

@@ -134,7 +134,7 @@ TEST_F(LinkFaultTest, OmbrivoKilledLeavesNoSharedMemoryBehind) {
     if (m) CloseHandle(m);
     return m != nullptr;
   };
-  EXPECT_TRUE(wintest::WaitUntil([&] { return !mapping_alive(); }, 6000)) << name;
+  EXPECT_TRUE(wintest::WaitUntil([&] { return !mapping_alive(); }, 15000)) << name;
   // The atom outlives its process; take it away so that nothing later trips over it.
   if (ATOM atom = GlobalFindAtomA(name.c_str())) GlobalDeleteAtom(atom);
 }

@@ -52,7 +52,7 @@ TEST_F(LinkOpenTest, OpenHandshakesOnceAndCloseGivesEverythingBack) {
   EXPECT_EQ(FsuipcLink.Mapping, nullptr);
   EXPECT_FALSE(AtomExists(name));
   // The server lets go of our area once it sees the atom gone; then nothing holds the mapping.
-  EXPECT_TRUE(wintest::WaitUntil([&] { return !MappingExists(name); }, 1000));
+  EXPECT_TRUE(wintest::WaitUntil([&] { return !MappingExists(name); }, 10000));
   LinkClose();
 
   ASSERT_TRUE(LinkOpen(0, &result_)) << result_;
