@@ -115,9 +115,8 @@ class LinkFaultTest : public ::testing::Test {
   }
 
   static constexpr DWORD kHandleSlack = 2;
-  // The stand-in lets go on a timer of its own, which comes after every message waiting for it: a server
-  // that has just woken from a hang first works off the tries that timed out meanwhile, and on a busy
-  // machine that takes a while. The waits end as soon as it has let go.
+  // The stand-in lets go on a timer of its own, which comes only once no message waits for it: on a
+  // busy machine that can take more than a moment. The waits end as soon as it has let go.
   static constexpr DWORD kServerLetGoMs = 10000;
   OmbrivoProcess ombrivo_;
   std::unique_ptr<standin::Standin> standin_;

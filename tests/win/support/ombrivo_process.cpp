@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "link_names.h"
 #include "process_windows.h"
 
 namespace wintest {
@@ -43,8 +44,22 @@ std::string IniText(int x, int y, int width, int height, uint32_t dimmer_offset,
 }
 
 OmbrivoProcess::~OmbrivoProcess() {
-  Process.Kill();
+  EndAndForgetLinks();
   if (!Dir.empty()) RemoveTree(Dir);
+}
+
+void OmbrivoProcess::EndAndForgetLinks() {
+  Process.Kill();
+  if (Process.pid == 0) return;
+  // Global atoms outlive their process, and a killed Ombrivo (or one whose exit could not take its
+  // link back) leaves its link's atom behind. The session gives process ids out again, so a later
+  // Ombrivo with the same id would find that name alive as if it were its own. Its handle is still
+  // held here, so no other process has the id yet.
+  const uint32_t bound = LinkNameBound(GetTickCount64() - LaunchedAt);
+  for (uint32_t n = 1; n <= bound; ++n) {
+    const std::string name = LinkName(Process.pid, n);
+    while (const ATOM atom = GlobalFindAtomA(name.c_str())) GlobalDeleteAtom(atom);
+  }
 }
 
 bool OmbrivoProcess::MakeFolder(const char* tag, const std::string& ini) {
@@ -57,6 +72,7 @@ bool OmbrivoProcess::Start(const std::string& ini, const char* tag) { return Mak
 
 bool OmbrivoProcess::Launch() {
   Window = nullptr;
+  LaunchedAt = GetTickCount64();
   if (!Process.Start(ExeDir() + "Ombrivo.exe", "", Dir)) return false;
   const DWORD pid = Process.pid;
   return WaitUntil(
@@ -70,7 +86,7 @@ bool OmbrivoProcess::Launch() {
 }
 
 bool OmbrivoProcess::Restart() {
-  Process.Kill();
+  EndAndForgetLinks();
   return Launch();
 }
 

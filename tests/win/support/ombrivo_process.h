@@ -37,6 +37,7 @@ struct OmbrivoProcess {
   ChildProcess Process;
   std::string Dir;  // its current folder, with a trailing '\'; removed by the destructor unless emptied
   HWND Window = nullptr;
+  ULONGLONG LaunchedAt = 0;  // GetTickCount64 at the last Launch
 
   OmbrivoProcess() = default;
   OmbrivoProcess(const OmbrivoProcess&) = delete;
@@ -52,6 +53,8 @@ struct OmbrivoProcess {
   bool Launch();
   // Ends a running process (killed) and launches again in the same folder.
   bool Restart();
+  // Ends the process if it runs (killed) and takes away the link atoms it left in the session.
+  void EndAndForgetLinks();
 
   std::string Title() const;
   bool ShowsConnected() const;
