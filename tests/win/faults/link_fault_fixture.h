@@ -41,6 +41,10 @@ class LinkFaultTest : public ::testing::Test {
   void SetUp() override {
     started_ = GetTickCount64();
     ASSERT_TRUE(ombrivo_.Start(IniText(40, 40, 200, 150, kDimmerOffset)));
+    // No server runs yet, so no name of this process can be alive but one left by an earlier process
+    // that had the same id (a test process whose link was still open when it ended, say).
+    // As far as any test here looks (LiveNames grows its bound with the test's time).
+    wintest::DeleteLinkAtoms(ombrivo_.Process.pid, LinkNameBound(kLongestTestMs));
   }
 
   // A new stand-in that serves only our Ombrivo and answers with bytes.
@@ -115,6 +119,7 @@ class LinkFaultTest : public ::testing::Test {
   }
 
   static constexpr DWORD kHandleSlack = 2;
+  static constexpr ULONGLONG kLongestTestMs = 10 * 60 * 1000;
   // The stand-in lets go on a timer of its own, which comes only once no message waits for it: on a
   // busy machine that can take more than a moment. The waits end as soon as it has let go.
   static constexpr DWORD kServerLetGoMs = 10000;

@@ -50,16 +50,9 @@ OmbrivoProcess::~OmbrivoProcess() {
 
 void OmbrivoProcess::EndAndForgetLinks() {
   Process.Kill();
-  if (Process.pid == 0) return;
-  // Global atoms outlive their process, and a killed Ombrivo (or one whose exit could not take its
-  // link back) leaves its link's atom behind. The session gives process ids out again, so a later
-  // Ombrivo with the same id would find that name alive as if it were its own. Its handle is still
-  // held here, so no other process has the id yet.
-  const uint32_t bound = LinkNameBound(GetTickCount64() - LaunchedAt);
-  for (uint32_t n = 1; n <= bound; ++n) {
-    const std::string name = LinkName(Process.pid, n);
-    while (const ATOM atom = GlobalFindAtomA(name.c_str())) GlobalDeleteAtom(atom);
-  }
+  // A killed Ombrivo, or one whose exit could not take its link back, leaves its link's atom behind.
+  // Its handle is still held here, so no other process has been given its id yet.
+  if (Process.pid != 0) DeleteLinkAtoms(Process.pid, LinkNameBound(GetTickCount64() - LaunchedAt));
 }
 
 bool OmbrivoProcess::MakeFolder(const char* tag, const std::string& ini) {
