@@ -8,8 +8,9 @@
 #  - Without a window manager Wine waits ~2 s on each hide of a captioned window: Managed=N.
 #  - No crash dialogs, no Mono or Gecko installers (no network here), quiet output.
 #  - On a busy machine a session just started may refuse to start programs for a moment ("ShellExecuteEx
-#    failed: Internal error"): the start returns only once a program started the way ctest starts one
-#    has run (WINE_SESSION_READY_SECONDS, 180 by default).
+#    failed: Internal error"), and its desktop may come up late: the start returns only once a program
+#    started the way ctest starts one has run and found the keeper's window (WINE_SESSION_READY_SECONDS,
+#    180 by default).
 
 WINE_SESSION_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -80,34 +81,38 @@ wine_session_start() {
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
   wine cmd /c exit </dev/null >/dev/null 2>&1
   [[ -d $WINEPREFIX/drive_c/windows/system32 ]] || { echo "wine-session: prefix was not created (see $WINE_SESSION_DIR/wineboot.log)" >&2; return 1; }
-  # Wine's desktop process ends a few seconds after the session's last window, and the next program's
-  # first window then waits more than ten seconds: one hidden window of ours keeps it for the session.
-  if x86_64-w64-mingw32-gcc-posix -O2 -mwindows -static-libgcc -o "$WINE_SESSION_DIR/session_keeper.exe" \
-       "$WINE_SESSION_LIB/session_keeper_win32.c" >"$WINE_SESSION_DIR/keeper.log" 2>&1; then
-    (setsid wine "$WINE_SESSION_DIR/session_keeper.exe" </dev/null >/dev/null 2>&1 &)
-  else
-    echo "wine-session: the session keeper did not build (see $WINE_SESSION_DIR/keeper.log)" >&2
-  fi
-  wine_session_wait_ready
+  wine_session_keep "$WINE_SESSION_DIR" && wine_session_wait_ready "$WINE_SESSION_DIR"
 }
 
-# Runs a trivial program, by its Linux path as ctest runs every test, until it has run and said so.
-# DIR (the session's folder by default) takes the probe and its log.
-wine_session_wait_ready() {  # wine_session_wait_ready [DIR]
-  local dir=${1:-$WINE_SESSION_DIR}
+# Wine's desktop process ends a few seconds after the session's last window, and the next program's
+# first window then waits more than ten seconds: one hidden window of ours keeps it for the session.
+# Builds the keeper into DIR and starts it in the session of WINEPREFIX.
+wine_session_keep() {  # wine_session_keep DIR
+  if ! x86_64-w64-mingw32-gcc-posix -O2 -mwindows -static-libgcc -o "$1/session_keeper.exe" \
+       "$WINE_SESSION_LIB/session_keeper_win32.c" >"$1/keeper.log" 2>&1; then
+    echo "wine-session: the session keeper did not build (see $1/keeper.log)" >&2
+    return 1
+  fi
+  (setsid wine "$1/session_keeper.exe" </dev/null >/dev/null 2>&1 &)
+}
+
+# Runs a trivial program, by its Linux path as ctest runs every test, until it has run and said so:
+# it says so once the session keeper's window exists, so the desktop takes windows too. DIR takes the
+# probe and its log.
+wine_session_wait_ready() {  # wine_session_wait_ready DIR
+  local dir=$1
   local budget=${WINE_SESSION_READY_SECONDS:-180} probe=$dir/session_ready.exe log=$dir/ready.log
-  printf '#include <stdio.h>\nint main(void) { puts("session ready"); return 0; }\n' >"$dir/session_ready.c"
-  x86_64-w64-mingw32-gcc-posix -O2 -static-libgcc -o "$probe" "$dir/session_ready.c" >"$log" 2>&1 ||
+  x86_64-w64-mingw32-gcc-posix -O2 -static-libgcc -o "$probe" "$WINE_SESSION_LIB/session_ready_win32.c" >"$log" 2>&1 ||
     { echo "wine-session: the readiness probe did not build (see $log)" >&2; return 1; }
   local end=$((SECONDS + budget)) tries=0
   while :; do
     tries=$((tries + 1))
     if timeout 60 wine "$probe" </dev/null 2>>"$log" | tr -d '\r' | grep -qx 'session ready'; then
-      ((tries == 1)) || echo "wine-session: ready to start programs after $tries tries" >&2
+      ((tries == 1)) || echo "wine-session: ready after $tries tries" >&2
       return 0
     fi
     if ((SECONDS >= end)); then
-      echo "wine-session: the session could not start a program within ${budget} s ($tries tries; see $log)" >&2
+      echo "wine-session: within ${budget} s the session did not start a program that found its keeper's window ($tries tries; see $log)" >&2
       return 1
     fi
     sleep 1

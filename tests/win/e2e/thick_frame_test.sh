@@ -44,7 +44,8 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev
 wineserver -k >/dev/null 2>&1 </dev/null
 timeout 10 wineserver -w >/dev/null 2>&1 </dev/null
 start_server || { echo "FAIL: the copy's wineserver did not start again"; exit 1; }
-WINE_SESSION_READY_SECONDS=60 wine_session_wait_ready "$work" || { echo "FAIL: the copy's session does not start programs"; exit 1; }
+{ wine_session_keep "$work" && WINE_SESSION_READY_SECONDS=60 wine_session_wait_ready "$work"; } ||
+  { echo "FAIL: the copy's session does not start programs"; exit 1; }
 
 # 22 by 53: what these metrics draw around a client area (measured under Wine 8).
 OMBRIVO_EXPECT_FRAME=22x53 "$run" "$exe" --gtest_filter='CoverPlacing.BorderlessRuns*' </dev/null
