@@ -22,11 +22,15 @@ wine_display_start "$work" || { echo "FAIL: no display of its own"; exit 1; }
 
 # The registry files on disk may lag behind the running server: ours is written again below anyway.
 # The temporary folders are left behind: the suites beside this one write their scratch there as it
-# is copied, and tar fails on a file that changes under it.
+# is copied, and tar fails on a file that changes under it. The server also saves its registry now
+# and then, a new file renamed over the old one in the prefix's top folder: each file is read whole,
+# old or new, so tar's "file changed as we read it" (its status 1) is no fault of the copy.
 mkdir "$work/prefix"
-(cd "$WINEPREFIX" && tar --exclude=./wineserver --exclude='./drive_c/users/*/Temp/*' \
+(cd "$WINEPREFIX" && tar --warning=no-file-changed --exclude=./wineserver --exclude='./drive_c/users/*/Temp/*' \
    --exclude='./drive_c/users/*/AppData/Local/Temp/*' --exclude='./drive_c/windows/temp/*' -cf - .) |
-  (cd "$work/prefix" && tar -xf -) || exit 1
+  (cd "$work/prefix" && tar -xf -)
+copied=("${PIPESTATUS[@]}")
+((copied[0] <= 1 && copied[1] == 0)) || { echo "FAIL: the prefix could not be copied (tar ${copied[*]})"; exit 1; }
 export WINEPREFIX=$work/prefix
 
 # Like the session's own start: every stream of the first wine process on /dev/null, in its own session,
