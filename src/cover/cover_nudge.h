@@ -13,8 +13,8 @@ struct CoverNudge {
   int32_t Dx, Dy, Dw, Dh;
 };
 
-// The change of presses presses of one key with the same modifiers (a held key's repeats that were
-// waiting together): each press's step, summed.
+// The change that a number of presses of one key with the same modifiers makes (a held key's repeats
+// that were waiting together): each press's step, summed.
 CoverNudge NudgeFor(ArrowKey key, bool shift, bool ctrl, int32_t presses = 1);
 
 // The same nudge with its shrinking held where the black area (client_width by client_height) would
