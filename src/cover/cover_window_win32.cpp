@@ -75,8 +75,9 @@ FrameThickness MeasureFrame(HWND window) {
 }
 
 // The outline the window last had on the screen, not minimised, and whether it was maximised then:
-// where a minimised window comes back to. Kept here, in screen coordinates, because the placement the system keeps for a minimised window is in workspace
-// coordinates on Windows (moved by a taskbar at the top or the left) and in screen ones under Wine.
+// where a minimised window comes back to. Kept here, in screen coordinates, because the placement the
+// system keeps for a minimised window is in workspace coordinates on Windows (moved by a taskbar at
+// the top or the left) and in screen ones under Wine.
 struct ShownPlace {
   bool Known = false;
   bool Maximised = false;
