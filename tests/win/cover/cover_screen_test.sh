@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # On screen, under the session's compositor: the cover at alpha 255 hides the red window below it,
 # at alpha 0 the red shows through; and the real Ombrivo.exe's window carries the program icon.
-# usage: cover_screen_test.sh <wine-run> <cover_screen_demo.exe> <Ombrivo.exe>
+# usage: cover_screen_test.sh <wine-run> <cover_screen_demo.exe> <Ombrivo.exe> <the build's version text>
 set -uo pipefail
-run=$1 demo=$2 exe=$3
+run=$1 demo=$2 exe=$3 version=$4
 [[ -n ${DISPLAY:-} && -n ${WINEPREFIX:-} ]] || { echo "needs the Wine session of scripts/test (DISPLAY, WINEPREFIX)"; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrivo-screen.XXXXXX")
@@ -61,7 +61,7 @@ pids+=($!)
 cover_x_window() {
   local id
   for id in $(xdotool search --class '^ombrivo\.exe$' 2>/dev/null); do
-    [[ $(xdotool getwindowname "$id" 2>/dev/null) == "Ombrivo 1.012"* ]] && { echo "$id"; return 0; }
+    [[ $(xdotool getwindowname "$id" 2>/dev/null) == "Ombrivo $version - "* ]] && { echo "$id"; return 0; }
   done
   return 1
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cover_fixture.h"
+#include "ombrivo_version.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST_F(CoverWindowTest, OpensFramedAroundTheStoredClientSizeWithItsClass) {
   EXPECT_EQ(Style(w) & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0u);
   EXPECT_TRUE(Style(w) & WS_VISIBLE);
   EXPECT_EQ(OwnExStyle(w), 0u);
-  EXPECT_EQ(TitleBytes(w), "Ombrivo 1.012 - FSUIPC Non connect\xE9");
+  EXPECT_EQ(TitleBytes(w), "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC Non connect\xE9");
 
   RECT outer = {0, 0, 200, 150};
   AdjustWindowRectEx(&outer, created, FALSE, 0);
@@ -73,9 +74,9 @@ TEST_F(CoverWindowTest, AlphaReplacesTheExtendedStyleAndKeepsTopmost) {
 TEST_F(CoverWindowTest, TitleCarriesTheLinkState) {
   OpenAsAtStartUp();
   SetCoverTitle(true);
-  EXPECT_EQ(TitleBytes(CoverWindow), "Ombrivo 1.012 - FSUIPC connect\xE9");
+  EXPECT_EQ(TitleBytes(CoverWindow), "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC connect\xE9");
   SetCoverTitle(false);
-  EXPECT_EQ(TitleBytes(CoverWindow), "Ombrivo 1.012 - FSUIPC Non connect\xE9");
+  EXPECT_EQ(TitleBytes(CoverWindow), "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC Non connect\xE9");
 }
 
 TEST_F(CoverWindowTest, FrameSwitchKeepsTheOutlineAndMovesTheClientEdge) {

@@ -70,7 +70,7 @@ TEST(CoverExeResources, IconManifestVersionAndGuiSubsystem) {
   EXPECT_EQ(LOWORD(fixed->dwFileVersionMS), OMBRIVO_VERSION_MINOR);
   char* text = nullptr;
   ASSERT_TRUE(VerQueryValueA(info.data(), "\\StringFileInfo\\040C04E4\\FileVersion", reinterpret_cast<void**>(&text), &len));
-  EXPECT_STREQ(text, "1.012");
+  EXPECT_STREQ(text, OMBRIVO_VERSION_TEXT);
 }
 
 }  // namespace
