@@ -1,4 +1,4 @@
-# The version text of a source tree, as CMakeLists.txt sets it (set(OMBRIVO_VERSION_TEXT "1.012")).
+# The version text of a source tree, as CMakeLists.txt sets it (set(OMBRIVO_VERSION_TEXT "X.YYY")).
 # Source this file; version_text ROOT prints it, or fails when CMakeLists.txt holds none.
 version_text() {  # version_text ROOT
   local v
