@@ -1,0 +1,29 @@
+#include "pointer_input.h"
+
+#include <string>
+
+#include "unix_side_win32.h"
+
+namespace wintest {
+
+namespace {
+
+std::string MoveTo(POINT at) { return " mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y); }
+
+}  // namespace
+
+bool DragPointer(POINT from, POINT to) {
+  std::string args = MoveTo(from) + " mousedown 1";
+  constexpr int kSteps = 4;
+  for (int i = 1; i <= kSteps; ++i) {
+    const POINT on = {from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps};
+    args += " sleep 0.05" + MoveTo(on);
+  }
+  return RunUnixProgram("xdotool", args + " sleep 0.05 mouseup 1");
+}
+
+bool ClickPointer(POINT at, int button) {
+  return RunUnixProgram("xdotool", MoveTo(at) + " click " + std::to_string(button));
+}
+
+}  // namespace wintest
