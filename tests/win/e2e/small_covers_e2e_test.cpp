@@ -117,16 +117,18 @@ TEST(SmallCovers, ADragPastTheOppositeEdgeStopsAtABlackAreaOfOnePixel) {
 // opens, and chooses "Sans Bordure". A menu opened right after a frame toggle can be cancelled by the
 // display's late answers to the hide and show under Wine; like a user, click again.
 bool ChooseSansBordureByRightClick(OmbrivoProcess& p) {
-  const ULONGLONG end = GetTickCount64() + 30000;
+  const ULONGLONG end = GetTickCount64() + 60000;
   const bool framed = Framed(p.Window);
   while (GetTickCount64() < end) {
     POINT corner = {0, 0};
     ClientToScreen(p.Window, &corner);
     if (!ClickPointer(corner, 3)) return false;
     HWND menu = nullptr;
-    if (WaitUntil([&] { return (menu = OpenMenuOf(p.Process.pid)) != nullptr; }, 5000)) PressMenuKeys(menu, "vr");
-    if (WaitUntil([&] { return (framed ? Frameless(p.Window) : Framed(p.Window)) && IsWindowVisible(p.Window); }, 3000))
+    if (WaitUntil([&] { return (menu = OpenMenuOf(p.Process.pid)) != nullptr; }, 2000)) PressMenuKeys(menu, "vr");
+    if (WaitUntil([&] { return (framed ? Frameless(p.Window) : Framed(p.Window)) && IsWindowVisible(p.Window); }, 1000))
       return true;
+    // A menu still open (the keys came before it could take them) goes with Escape.
+    if (HWND open = OpenMenuOf(p.Process.pid)) PressMenuKeys(open, "e");
   }
   return false;
 }

@@ -8,7 +8,9 @@ namespace wintest {
 
 namespace {
 
-std::string MoveTo(POINT at) { return " mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y); }
+// Not --sync: it waits about 15 s for a motion when the pointer is there already. The server takes
+// the events in order either way.
+std::string MoveTo(POINT at) { return " mousemove " + std::to_string(at.x) + " " + std::to_string(at.y); }
 
 }  // namespace
 
