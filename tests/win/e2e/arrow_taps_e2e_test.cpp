@@ -90,7 +90,9 @@ TEST(ArrowTaps, TapsMoveTheCoverByExactlyThePressesAndItStopsWithTheKeys) {
                   paced ? "10 taps a second" : "all at once", GetTickCount64() - released, places.size());
       // The place it stood on at the release, then one nudge of all that waited (two when a run
       // was being taken just then).
-      if (c.stops_at_once) EXPECT_LE(places.size(), 3u);
+      if (c.stops_at_once) {
+        EXPECT_LE(places.size(), 3u);
+      }
       EXPECT_TRUE(p.WaitEventsHandled());
       EXPECT_TRUE(SameRect(WindowRectOf(p.Window), want)) << "it went on moving";
       ASSERT_TRUE(p.CloseAfterEvents());
