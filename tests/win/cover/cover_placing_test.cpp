@@ -20,7 +20,7 @@ SIZE StyleFrameOfFullFrame() {
   return {r.right - r.left, r.bottom - r.top};
 }
 
-TEST_F(CoverWindowTest, ASmallStoredSizeGivesExactlyItsOutlineIsRecordedAsItAndTheFrameTakenAwayRebuildsIt) {
+TEST_F(CoverWindowTest, ASmallStoredSizeGivesExactlyItsOutlineAndTheFrameTakenAwayRebuildsIt) {
   const SIZE frame = StyleFrameOfFullFrame();
   struct Case {
     const char* name;

@@ -88,10 +88,11 @@ TEST(ArrowTaps, TapsMoveTheCoverByExactlyThePressesAndItStopsWithTheKeys) {
           << "at " << WindowRectOf(p.Window).left - start.left << "," << WindowRectOf(p.Window).top - start.top;
       std::printf("%s, %s: at its place %llu ms after the last release, %zu places on the way\n", c.name,
                   paced ? "10 taps a second" : "all at once", GetTickCount64() - released, places.size());
-      // The place it stood on at the release, then one nudge of all that waited (two when a run
-      // was being taken just then).
+      // Paced: the place it stood on at the release, then one nudge of all that waited (two when a
+      // run was being taken just then). All at once: a few places between only when a pass took
+      // the keys while they were still being sent.
       if (c.stops_at_once) {
-        EXPECT_LE(places.size(), 3u);
+        EXPECT_LE(places.size(), paced ? 3u : 9u);
       }
       EXPECT_TRUE(p.WaitEventsHandled());
       EXPECT_TRUE(SameRect(WindowRectOf(p.Window), want)) << "it went on moving";

@@ -247,12 +247,13 @@ TEST(CoverPlacing, ArrowKeysNudgeTheCoverAndTheNudgesAreSaved) {
           << "key " << s.key << ": " << RectText(WindowRectOf(p.Window)) << ", want " << RectText(want);
     }
     // Another key does what it did: nothing here. A last arrow, typed after them, shows they have
-    // been taken.
+    // been taken; the one that takes it back waits for it (typed together, they would join in one
+    // nudge that goes nowhere).
     Type({}, 'A');
     Type({VK_CONTROL}, VK_HOME);
     Type({}, VK_RIGHT);
-    Type({}, VK_LEFT);
     ASSERT_TRUE(WaitUntil([&] { return WindowRectOf(p.Window).left == want.left + 1; }, 10000));
+    Type({}, VK_LEFT);
     EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 10000))
         << RectText(WindowRectOf(p.Window));
     EXPECT_EQ(ClientSizeOf(p.Window).cx, client.cx - 9);
