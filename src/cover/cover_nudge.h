@@ -17,6 +17,16 @@ struct CoverNudge {
 // that were waiting together): each press's step, summed.
 CoverNudge NudgeFor(ArrowKey key, bool shift, bool ctrl, int32_t presses = 1);
 
+// The presses of a run of arrow keys that waited together in the queue, taps and repeats of one key
+// or of several. A Shift or Ctrl change ends a run, so the whole run has one set of modifiers.
+struct ArrowPresses {
+  int32_t Left = 0, Right = 0, Up = 0, Down = 0;
+};
+void CountPress(ArrowPresses& run, ArrowKey key);
+// The one nudge a run makes: every press's step, summed (Right and Down make one diagonal step;
+// Left and Right take each other back).
+CoverNudge NudgeFor(const ArrowPresses& run, bool shift, bool ctrl);
+
 // The same nudge with its shrinking held where the black area (client_width by client_height) would
 // get smaller than 1 by 1 pixel, so the keys never make a cover that cannot be seen or clicked. An
 // area already smaller than that (as a settings file may ask for) is not shrunk further, and growing

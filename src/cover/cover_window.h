@@ -39,10 +39,13 @@ void SetCoverTitle(bool connected);
 // window before is active and has the keyboard focus again afterwards.
 void SetCoverFrame(bool framed);
 // Menu item "Sans Bordure": switches the frame and writes Settings.Border (1 framed, 0 borderless).
+// An outline given its frame back that is smaller than the frame plus 1 by 1 grows at its right and
+// bottom edges to a black area of 1 by 1, so it can still be right-clicked.
 void ToggleCoverFrame();
-// Outer top-left corner into PosWindowX/Y; client size into TailleWindowX/Y (low 16 bits). While the
-// window is minimised (its place then is the icon's, off the screen) both record the place it comes
-// back to, and nothing when it comes back maximised.
+// Outer top-left corner into PosWindowX/Y; client size into TailleWindowX/Y (low 16 bits), or, in a
+// direction where an outline smaller than its frame leaves no client, the outline less the style's
+// frame (negative). While the window is minimised (its place then is the icon's, off the screen) both
+// record the place it comes back to, and nothing when it comes back maximised.
 void RecordCoverPosition();
 void RecordCoverSize();
 // Called by the window procedure when the session ends (WM_ENDSESSION with wParam TRUE), wherever

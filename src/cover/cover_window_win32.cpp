@@ -39,9 +39,6 @@ void ShowAlpha(uint8_t alpha) {
   SetLayeredWindowAttributes(CoverWindow, 0, alpha, LWA_ALPHA);
 }
 
-// Bit 30 of a key message's lParam: the key was already down, so this press is an auto-repeat.
-constexpr LPARAM kKeyWasDown = LPARAM{1} << 30;
-
 bool ArrowFromVirtualKey(WPARAM vk, ArrowKey& key) {
   switch (vk) {
     case VK_LEFT: key = ArrowKey::Left; return true;
@@ -58,6 +55,29 @@ SIZE StyleFrame(HWND window) {
   AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
   return {r.right - r.left, r.bottom - r.top};
+}
+
+// While the user moves or sizes the cover in the system's loop, with the mouse or from the system
+// menu. It begins with the command that starts the loop, since the system asks for the smallest
+// tracking size before it sends WM_ENTERSIZEMOVE, and ends with WM_EXITSIZEMOVE or with the command
+// (a loop left before it began: Escape before an arrow picked the edge).
+bool gInSizeMoveLoop = false;
+
+bool StartsSizeMoveLoop(WPARAM command) {
+  // The low four bits tell the edge, or that the loop began from the caption.
+  const WPARAM what = command & 0xFFF0;
+  return what == SC_SIZE || what == SC_MOVE;
+}
+
+// The smallest outline the system lets the window have. In the loop a framed cover keeps a black
+// area of 1 by 1, so a drag cannot leave it too small to see or right-click. Anywhere else any outline
+// goes: the system keeps a captioned window at least as wide as its buttons need (116 px under Wine,
+// about 136 on Windows 10 and 11), which would make a small cover grow at every start, since it is
+// always created framed, and would undo what another program or the settings file asks for.
+POINT SmallestTrackingSize(HWND window) {
+  if (!gInSizeMoveLoop || (GetWindowLongA(window, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME)) == 0) return {0, 0};
+  const SIZE frame = StyleFrame(window);
+  return {frame.cx + 1, frame.cy + 1};
 }
 
 // The frame of a framed window: its outline less its client as drawn. Where that tells nothing, the
@@ -100,20 +120,21 @@ bool RestoredOutline(RECT& outline) {
   return true;
 }
 
-// The repeats of a held arrow key that wait right behind the press being handled: taken from the
-// queue and counted, so they join it in one nudge and the cover stops when the key is let go, not
-// seconds later. Only while the very next message is such a repeat, so every other message keeps
-// its place, and a Shift or Ctrl pressed or let go in between (a message of its own) ends the run.
-int32_t TakeWaitingRepeats(HWND window, WPARAM vk) {
-  int32_t taken = 0;
+// The arrow-key messages of the window waiting right behind the press being handled: presses,
+// repeats and releases of any arrow key, taken from the queue and their presses counted into run, so
+// they join it in one nudge and the cover stops as soon as the keys do, tapped or held, not seconds
+// later. Only while the very next message is such a key, so every other message keeps its place, and
+// a Shift or Ctrl pressed or let go in between (a message of its own) ends the run.
+void TakeWaitingArrowKeys(HWND window, ArrowPresses& run) {
   MSG next;
+  ArrowKey key;
   while (PeekMessageA(&next, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD) && next.hwnd == window &&
-         next.message == WM_KEYDOWN && next.wParam == vk && (next.lParam & kKeyWasDown) != 0) {
-    // The next message is this repeat, so the first key press of the window in the queue is it too.
-    PeekMessageA(&next, window, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE | PM_NOYIELD);
-    ++taken;
+         (next.message == WM_KEYDOWN || next.message == WM_KEYUP) && ArrowFromVirtualKey(next.wParam, key)) {
+    // The next message is this key, so the first message of its kind for the window is it too.
+    const UINT kind = next.message;
+    PeekMessageA(&next, window, kind, kind, PM_REMOVE | PM_NOYIELD);
+    if (kind == WM_KEYDOWN) CountPress(run, key);
   }
-  return taken;
 }
 
 // Moves or sizes the window like a drag would: its own WM_MOVE and WM_SIZE record the change.
@@ -128,6 +149,21 @@ void ApplyNudge(HWND window, const CoverNudge& asked) {
   flags |= (nudge.Dw == 0 && nudge.Dh == 0) ? SWP_NOSIZE : SWP_NOMOVE;
   SetWindowPos(window, nullptr, r.left + nudge.Dx, r.top + nudge.Dy, r.right - r.left + nudge.Dw,
                r.bottom - r.top + nudge.Dh, flags);
+}
+
+// A borderless outline smaller than the frame plus 1 by 1 that gets its frame back would have no black
+// area left to right-click: it grows at its right and bottom edges until it has one, its top-left
+// corner staying. Its own WM_SIZE records the change.
+void GrowToABlackArea(HWND window) {
+  // A minimised or maximised window has a place of the system's.
+  if (IsIconic(window) || IsZoomed(window)) return;
+  const SIZE frame = StyleFrame(window);
+  RECT r;
+  GetWindowRect(window, &r);
+  const LONG width = std::max<LONG>(r.right - r.left, frame.cx + 1);
+  const LONG height = std::max<LONG>(r.bottom - r.top, frame.cy + 1);
+  if (width == r.right - r.left && height == r.bottom - r.top) return;
+  SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -152,29 +188,41 @@ LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
         return 0;
       }
       break;
+    case WM_SYSCOMMAND:
+      if (StartsSizeMoveLoop(wparam)) {
+        gInSizeMoveLoop = true;
+        // Returns once the loop has ended.
+        const LRESULT result = DefWindowProcA(window, message, wparam, lparam);
+        gInSizeMoveLoop = false;
+        return result;
+      }
+      break;
     case WM_ENTERSIZEMOVE:
       // The user is dragging or sizing the cover: let the gauge show through while it happens.
+      gInSizeMoveLoop = true;
       gPlacing = true;
       ShowAlpha(kPlacingAlpha);
       break;
     case WM_EXITSIZEMOVE:
+      gInSizeMoveLoop = false;
       gPlacing = false;
       ShowAlpha(gCoverAlpha);
       break;
     case WM_KEYDOWN: {
       ArrowKey key;
       if (!ArrowFromVirtualKey(wparam, key)) break;
-      // The modifiers as of this press; the repeats joined to it had the same.
+      // The modifiers as of this press; the keys joined to it had the same.
       const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
-      ApplyNudge(window, NudgeFor(key, shift, ctrl, 1 + TakeWaitingRepeats(window, wparam)));
+      ArrowPresses run;
+      CountPress(run, key);
+      TakeWaitingArrowKeys(window, run);
+      ApplyNudge(window, NudgeFor(run, shift, ctrl));
       return 0;
     }
     case WM_GETMINMAXINFO:
-      // The system keeps a captioned window at least as wide as its buttons need (116 px under Wine,
-      // about 136 on Windows 10 and 11), which would make a small cover grow at every start, since it
-      // is always created framed. Any outline goes; the largest size and the maximised place stay
-      // the system's. Sent before WM_NCCREATE, so it must not need CoverWindow.
-      reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = POINT{0, 0};
+      // The largest size and the maximised place stay the system's. Sent before WM_NCCREATE, so it
+      // must not need CoverWindow.
+      reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = SmallestTrackingSize(window);
       return 0;
     case WM_ENDSESSION:
       // Answered only after the save: once it returns, the system ends the process.
@@ -298,7 +346,9 @@ void SetCoverFrame(bool framed) {
 
 void ToggleCoverFrame() {
   if (CoverWindow == nullptr) return;
-  SetCoverFrame(Borderless == 1);
+  const bool framed = Borderless == 1;
+  SetCoverFrame(framed);
+  if (framed) GrowToABlackArea(CoverWindow);
   Settings.Border = Borderless == 1 ? 0 : 1;
 }
 
@@ -320,16 +370,27 @@ void RecordCoverSize() {
   if (IsIconic(CoverWindow)) {
     RECT outline;
     if (!RestoredOutline(outline)) return;
-    // The client the restored outline will have: the outline less the frame, as the system lays it out.
+    // The restored outline less the frame, as the system lays it out: its client, or less than
+    // nothing where the outline is smaller than the frame, as below.
     const SIZE frame = StyleFrame(CoverWindow);
-    width = std::max<int32_t>(0, outline.right - outline.left - frame.cx);
-    height = std::max<int32_t>(0, outline.bottom - outline.top - frame.cy);
+    width = outline.right - outline.left - frame.cx;
+    height = outline.bottom - outline.top - frame.cy;
   } else {
     // No menu bar, so the client rectangle is the whole black area.
     RECT r;
     GetClientRect(CoverWindow, &r);
     width = r.right - r.left;
     height = r.bottom - r.top;
+    // A framed outline smaller than its frame squeezes the client to 0, which would bring it back at
+    // the frame's size: there the outline less the style's frame is recorded, less than nothing, and
+    // the next start rebuilds the same outline from it. (A borderless style adds no frame.)
+    if (width == 0 || height == 0) {
+      RECT outline;
+      GetWindowRect(CoverWindow, &outline);
+      const SIZE frame = StyleFrame(CoverWindow);
+      if (width == 0) width = outline.right - outline.left - frame.cx;
+      if (height == 0) height = outline.bottom - outline.top - frame.cy;
+    }
   }
   Settings.TailleWindowX = Low16(width);
   Settings.TailleWindowY = Low16(height);

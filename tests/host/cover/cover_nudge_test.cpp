@@ -1,6 +1,9 @@
 // The arrow keys' placement steps: moves of 1 and 10 px, and sizes from the right and bottom edges
-// with Ctrl; a held key's waiting repeats summed; no shrinking below a black area of 1 by 1.
+// with Ctrl; a held key's waiting repeats, and a run of waiting taps of one key or several, summed; no
+// shrinking below a black area of 1 by 1.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "cover/cover_nudge.h"
 
@@ -37,6 +40,37 @@ TEST(CoverNudge, WaitingRepeatsOfAKeyAddUpTheirSteps) {
   const CoverNudge sized = NudgeFor(ArrowKey::Down, false, true, 30);
   EXPECT_EQ(sized.Dy, 0);
   EXPECT_EQ(sized.Dh, 30);
+}
+
+TEST(CoverNudge, ARunOfWaitingArrowKeysMakesOneNudgeOfAllItsSteps) {
+  struct Case {
+    const char* name;
+    std::vector<ArrowKey> presses;
+    bool shift, ctrl;
+    CoverNudge nudge;
+  };
+  const ArrowKey L = ArrowKey::Left, R = ArrowKey::Right, U = ArrowKey::Up, D = ArrowKey::Down;
+  const Case cases[] = {
+      {"one tap", {R}, false, false, {1, 0, 0, 0}},
+      {"taps of one key", {R, R, R, R, R}, false, false, {5, 0, 0, 0}},
+      {"Right and Down in turn: diagonal", {R, D, R, D, R, D}, false, false, {3, 3, 0, 0}},
+      {"Left and Right take each other back", {L, R, R, L, L}, false, false, {-1, 0, 0, 0}},
+      {"every key", {L, U, U, R, D, D, D}, true, false, {0, 10, 0, 0}},
+      {"with Ctrl the same steps size", {R, D, R, U, D}, false, true, {0, 0, 2, 1}},
+      {"with Ctrl and Shift, by tens", {L, L, U}, true, true, {0, 0, -20, -10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ArrowPresses run;
+    for (ArrowKey k : c.presses) CountPress(run, k);
+    const CoverNudge n = NudgeFor(run, c.shift, c.ctrl);
+    EXPECT_EQ(n.Dx, c.nudge.Dx);
+    EXPECT_EQ(n.Dy, c.nudge.Dy);
+    EXPECT_EQ(n.Dw, c.nudge.Dw);
+    EXPECT_EQ(n.Dh, c.nudge.Dh);
+  }
+  const CoverNudge none = NudgeFor(ArrowPresses{}, true, true);
+  EXPECT_EQ(none.Dx | none.Dy | none.Dw | none.Dh, 0);
 }
 
 TEST(CoverNudge, KeysNeverShrinkTheBlackAreaBelowOnePixel) {

@@ -1,7 +1,7 @@
 // Placing the cover in process: any outline can be created (the system's smallest tracking size does
 // not apply), the frame taken away is measured where the client cannot tell it (squeezed to nothing,
 // minimised), a minimised window records the place it comes back to, the keyboard stays with the
-// cover through the frame step, a held arrow's waiting repeats join in one nudge, and the keys never
+// cover through the frame step, the arrow keys waiting in the queue join in one nudge, and the keys never
 // shrink the black area below 1 by 1.
 #include "cover_fixture.h"
 #include "process_windows.h"
@@ -42,6 +42,10 @@ TEST_F(CoverWindowTest, ASmallStoredSizeGivesExactlyItsOutlineAndTheFrameTakenAw
     EXPECT_EQ(Outline(CoverWindow).cy, c.outline_h);
     SetCoverAlpha(255);
     SetCoverFrame(true);
+    // Recorded framed as it was asked for, also where the frame leaves no client.
+    RecordCoverSize();
+    EXPECT_EQ(Settings.TailleWindowX, c.outline_w - frame.cx);
+    EXPECT_EQ(Settings.TailleWindowY, c.outline_h - frame.cy);
     // Taking the frame away measures what it took, also in a direction with no client left.
     SetCoverFrame(false);
     EXPECT_EQ(CoverFrameThickness.Width, frame.cx);
@@ -135,30 +139,39 @@ TEST_F(CoverWindowTest, TheFrameStepGivesTheKeyboardBackToAnActiveCover) {
 
 LPARAM Repeat() { return LPARAM{1} << 30 | 1; }
 
-TEST_F(CoverWindowTest, AHeldArrowsWaitingRepeatsJoinInOneNudgeAndOtherMessagesKeepTheirPlace) {
+TEST_F(CoverWindowTest, WaitingArrowKeysJoinInOneNudgeAndOtherMessagesKeepTheirPlace) {
   OpenAsAtStartUp();
   wintest::PumpMessages(20);
   ClearWindowEvents();
   const RECT start = WindowRect(CoverWindow);
-  // A key held: its press and repeats, a menu command that came in between, more repeats, another
-  // key's repeat, the release.
+  auto tap = [](WPARAM vk) {
+    PostMessageA(CoverWindow, WM_KEYDOWN, vk, 1);
+    PostMessageA(CoverWindow, WM_KEYUP, vk, LPARAM{3} << 30 | 1);
+  };
+  // A key held (its press, repeats and release), another key tapped, a menu command that came in
+  // between, two taps, another key's press, and a last tap.
   PostMessageA(CoverWindow, WM_KEYDOWN, VK_LEFT, 1);
   for (int i = 0; i < 4; ++i) PostMessageA(CoverWindow, WM_KEYDOWN, VK_LEFT, Repeat());
+  PostMessageA(CoverWindow, WM_KEYUP, VK_LEFT, LPARAM{3} << 30 | 1);
+  tap(VK_DOWN);
   PostMessageA(CoverWindow, WM_COMMAND, MAKEWPARAM(MenuItemQuit, 0), 0);
-  for (int i = 0; i < 3; ++i) PostMessageA(CoverWindow, WM_KEYDOWN, VK_LEFT, Repeat());
-  PostMessageA(CoverWindow, WM_KEYDOWN, VK_DOWN, Repeat());
-  PostMessageA(CoverWindow, WM_KEYUP, VK_DOWN, 0);
+  tap(VK_LEFT);
+  tap(VK_LEFT);
+  PostMessageA(CoverWindow, WM_KEYDOWN, VK_HOME, 1);
+  tap(VK_UP);
 
-  auto next = [] { return FetchNextOf({WM_KEYDOWN, WM_KEYUP, EventMenu}); };
+  auto next = [](DWORD budget_ms = 3000) { return FetchNextOf({WM_KEYDOWN, WM_KEYUP, EventMenu}, budget_ms); };
   EXPECT_EQ(next(), WM_KEYDOWN);
   EXPECT_EQ(WindowRect(CoverWindow).left, start.left - 5) << "the press and its four repeats";
-  EXPECT_EQ(next(), EventMenu);
+  EXPECT_EQ(WindowRect(CoverWindow).top, start.top + 1) << "the other key's tap joins them";
+  EXPECT_EQ(next(), EventMenu) << "the releases are taken with the presses";
   EXPECT_EQ(next(), WM_KEYDOWN);
-  EXPECT_EQ(WindowRect(CoverWindow).left, start.left - 8) << "three more repeats, after the command";
-  EXPECT_EQ(WindowRect(CoverWindow).top, start.top) << "another key does not join them";
+  EXPECT_EQ(WindowRect(CoverWindow).left, start.left - 7) << "two taps after the command";
+  EXPECT_EQ(WindowRect(CoverWindow).top, start.top + 1) << "another key's press ends the run";
   EXPECT_EQ(next(), WM_KEYDOWN);
-  EXPECT_EQ(WindowRect(CoverWindow).top, start.top + 1);
-  EXPECT_EQ(next(), WM_KEYUP);
+  EXPECT_EQ(next(), WM_KEYDOWN);
+  EXPECT_EQ(WindowRect(CoverWindow).top, start.top);
+  EXPECT_EQ(next(300), EventNone) << "its release was taken too";
 }
 
 // Ctrl (with Shift for 10 px) held in this thread's key state, as the keyboard would hold it.

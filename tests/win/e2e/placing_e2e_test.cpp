@@ -78,18 +78,11 @@ TEST(CoverPlacing, BorderlessRunsKeepTheirSizeAndOutlineOnThisFrame) {
   ASSERT_TRUE(p.CloseAfterEvents());
 }
 
-// The frame the system draws around a client here, as the cover is created with it.
-SIZE CreatedFrame() {
-  RECT r = {0, 0, 0, 0};
-  AdjustWindowRectEx(&r, WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, FALSE, 0);
-  return {r.right - r.left, r.bottom - r.top};
-}
-
 // Lamps and annunciators: outlines narrower than the caption's buttons and lower than the caption
 // itself, down to a single pixel, and a framed black area smaller than the system's smallest
 // tracking size, each come back exactly, run after run, and are saved the same every time.
 TEST(CoverPlacing, BorderlessRunsKeepTinyOutlinesAndSmallFramedAreasToo) {
-  const SIZE frame = CreatedFrame();
+  const SIZE frame = CoverFrameSize();
   struct Case {
     const char* name;
     int border;
@@ -123,12 +116,6 @@ TEST(CoverPlacing, BorderlessRunsKeepTinyOutlinesAndSmallFramedAreasToo) {
       EXPECT_EQ(p.IniBytes(), file);
     }
   }
-}
-
-bool InMoveSizeLoop(HWND w) {
-  GUITHREADINFO info = {};
-  info.cbSize = sizeof info;
-  return GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info) && (info.flags & GUI_INMOVESIZE) != 0;
 }
 
 void PressKey(HWND w, WPARAM vk) {
@@ -260,12 +247,13 @@ TEST(CoverPlacing, ArrowKeysNudgeTheCoverAndTheNudgesAreSaved) {
           << "key " << s.key << ": " << RectText(WindowRectOf(p.Window)) << ", want " << RectText(want);
     }
     // Another key does what it did: nothing here. A last arrow, typed after them, shows they have
-    // been taken.
+    // been taken; the one that takes it back waits for it (typed together, they would join in one
+    // nudge that goes nowhere).
     Type({}, 'A');
     Type({VK_CONTROL}, VK_HOME);
     Type({}, VK_RIGHT);
-    Type({}, VK_LEFT);
     ASSERT_TRUE(WaitUntil([&] { return WindowRectOf(p.Window).left == want.left + 1; }, 10000));
+    Type({}, VK_LEFT);
     EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 10000))
         << RectText(WindowRectOf(p.Window));
     EXPECT_EQ(ClientSizeOf(p.Window).cx, client.cx - 9);

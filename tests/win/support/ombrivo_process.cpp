@@ -199,6 +199,18 @@ SIZE ClientSizeOf(HWND w) {
 bool Framed(HWND w) { return (Style(w) & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW; }
 bool Frameless(HWND w) { return (Style(w) & WS_OVERLAPPEDWINDOW) == 0; }
 
+SIZE CoverFrameSize() {
+  RECT r = {0, 0, 0, 0};
+  AdjustWindowRectEx(&r, WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, FALSE, 0);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+bool InMoveSizeLoop(HWND w) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &info) && (info.flags & GUI_INMOVESIZE) != 0;
+}
+
 HWND OpenMenuOf(DWORD pid) { return ProcessWindow(pid, "#32768", true); }
 
 void PressMenuKeys(HWND menu, const char* keys) {

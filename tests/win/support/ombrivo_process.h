@@ -106,6 +106,12 @@ SIZE ClientSizeOf(HWND w);
 bool Framed(HWND w);
 bool Frameless(HWND w);
 
+// The frame the system draws around the cover's client here: what AdjustWindowRectEx adds to a client
+// for the style the cover is created with (its full frame adds the same).
+SIZE CoverFrameSize();
+// Whether the thread of w is in the system's move or size loop.
+bool InMoveSizeLoop(HWND w);
+
 // The visible popup menu window of the given process, or null.
 HWND OpenMenuOf(DWORD pid);
 // Presses keys in an open menu: 'v' down, 'r' return, 'e' escape.

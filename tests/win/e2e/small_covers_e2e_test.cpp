@@ -1,0 +1,187 @@
+// Covers smaller than their frame, with the real Ombrivo.exe driven from outside: a framed outline
+// that another program lays smaller than the frame comes back exactly, run after run; a drag with
+// the real pointer leaves a black area of at least 1 by 1; a tiny borderless cover given its frame
+// back keeps a black area that a right-click reaches, and Alt+F4 saves what is on the screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "ombrivo_process.h"
+#include "pointer_input.h"
+
+namespace {
+
+using namespace wintest;
+
+std::string RectText(const RECT& r) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%ld,%ld %ldx%ld", r.left, r.top, r.right - r.left, r.bottom - r.top);
+  return text;
+}
+
+RECT Outline(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
+
+void PressKey(HWND w, WPARAM vk) {
+  PostMessageA(w, WM_KEYDOWN, vk, 0);
+  PostMessageA(w, WM_KEYUP, vk, 0);
+}
+
+TEST(SmallCovers, FramedOutlinesSmallerThanTheFrameComeBackRunAfterRun) {
+  const SIZE frame = CoverFrameSize();
+  struct Case {
+    const char* name;
+    int w, h;
+  } cases[] = {
+      {"40 wide, 7 lower than the frame", 40, frame.cy - 7},
+      {"5 by 12: smaller than the frame both ways", 5, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.Start(IniText(250, 150, 200, 150, 0), "small-framed"));
+    // A keyboard size loop left before an arrow picked its edge: what it allowed ends with it.
+    PostMessageA(p.Window, WM_SYSCOMMAND, SC_SIZE, 0);
+    PressKey(p.Window, VK_ESCAPE);
+    ASSERT_TRUE(p.WaitEventsHandled());
+    const RECT want = Outline(310, 220, c.w, c.h);
+    // Another program lays it there, as a drag would not.
+    SetWindowPos(p.Window, nullptr, want.left, want.top, c.w, c.h, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 5000))
+        << RectText(WindowRectOf(p.Window));
+    EXPECT_EQ(ClientSizeOf(p.Window).cy, 0) << "the frame leaves no client";
+    // Moved by the keyboard in the system's move loop, 8 px left, it keeps its size.
+    // (The loop moves the window when it sees the pointer it put 8 px further, so Return waits for it.)
+    PostMessageA(p.Window, WM_SYSCOMMAND, SC_MOVE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return InMoveSizeLoop(p.Window); }, 5000));
+    PressKey(p.Window, VK_LEFT);
+    const RECT moved = Outline(want.left - 8, want.top, c.w, c.h);
+    EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), moved); }, 5000))
+        << RectText(WindowRectOf(p.Window));
+    PressKey(p.Window, VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return !InMoveSizeLoop(p.Window); }, 5000));
+    EXPECT_TRUE(SameRect(WindowRectOf(p.Window), moved)) << RectText(WindowRectOf(p.Window));
+    SetWindowPos(p.Window, nullptr, want.left, want.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 5000));
+    ASSERT_TRUE(p.CloseAfterEvents());
+    const std::string file = IniText(want.left, want.top, c.w - frame.cx, c.h - frame.cy, 0);
+    EXPECT_EQ(p.IniBytes(), file);
+    for (int run = 0; run < 3; ++run) {
+      SCOPED_TRACE("run " + std::to_string(run + 1));
+      ASSERT_TRUE(p.Launch());
+      EXPECT_TRUE(Framed(p.Window));
+      EXPECT_TRUE(SameRect(WindowRectOf(p.Window), want)) << RectText(WindowRectOf(p.Window));
+      ASSERT_TRUE(p.CloseAfterEvents());
+      EXPECT_EQ(p.IniBytes(), file);
+    }
+  }
+}
+
+// The right edge dragged past the left one and the bottom past the top, by the real pointer through
+// the system's own size loop: the drag stops at a black area of 1 by 1, and that is saved.
+TEST(SmallCovers, ADragPastTheOppositeEdgeStopsAtABlackAreaOfOnePixel) {
+  const SIZE frame = CoverFrameSize();
+  for (bool right : {true, false}) {
+    SCOPED_TRACE(right ? "the right edge past the left" : "the bottom past the top");
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.Start(IniText(300, 250, 200, 150, 0), "drag"));
+    ASSERT_TRUE(p.WaitEventsHandled());
+    const RECT r = WindowRectOf(p.Window);
+    // On the sizing border, half way along it, and well beyond the opposite edge.
+    const POINT from = right ? POINT{r.right - 2, (r.top + r.bottom) / 2} : POINT{(r.left + r.right) / 2, r.bottom - 2};
+    const POINT to = right ? POINT{r.left - 80, from.y} : POINT{from.x, r.top - 80};
+    ASSERT_TRUE(DragPointer(from, to));
+    const SIZE before = ClientSizeOf(p.Window);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const SIZE now = ClientSizeOf(p.Window);
+          return !InMoveSizeLoop(p.Window) && (right ? now.cx < 200 : now.cy < 150);
+        },
+        10000))
+        << "the drag did not size it: " << RectText(WindowRectOf(p.Window)) << ", client " << before.cx << "x"
+        << before.cy;
+    const SIZE client = ClientSizeOf(p.Window);
+    EXPECT_EQ(client.cx, right ? 1 : 200);
+    EXPECT_EQ(client.cy, right ? 150 : 1);
+    const RECT after = WindowRectOf(p.Window);
+    EXPECT_EQ(after.left, r.left);
+    EXPECT_EQ(after.top, r.top);
+    EXPECT_EQ(after.right - after.left, (right ? 1 : 200) + frame.cx);
+    ASSERT_TRUE(p.CloseAfterEvents());
+    EXPECT_EQ(p.IniBytes(), IniText(300, 250, right ? 1 : 200, right ? 150 : 1, 0));
+  }
+}
+
+// Right-clicks the cover's black area at its top-left pixel with the real pointer until the menu
+// opens, and chooses "Sans Bordure". A menu opened right after a frame toggle can be cancelled by the
+// display's late answers to the hide and show under Wine; like a user, click again.
+bool ChooseSansBordureByRightClick(OmbrivoProcess& p) {
+  const ULONGLONG end = GetTickCount64() + 60000;
+  const bool framed = Framed(p.Window);
+  while (GetTickCount64() < end) {
+    POINT corner = {0, 0};
+    ClientToScreen(p.Window, &corner);
+    if (!ClickPointer(corner, 3)) return false;
+    HWND menu = nullptr;
+    if (WaitUntil([&] { return (menu = OpenMenuOf(p.Process.pid)) != nullptr; }, 2000)) PressMenuKeys(menu, "vr");
+    if (WaitUntil([&] { return (framed ? Frameless(p.Window) : Framed(p.Window)) && IsWindowVisible(p.Window); }, 1000))
+      return true;
+    // A menu still open (the keys came before it could take them) goes with Escape.
+    if (HWND open = OpenMenuOf(p.Process.pid)) PressMenuKeys(open, "e");
+  }
+  return false;
+}
+
+bool CloseWithAltF4(OmbrivoProcess& p) {
+  DWORD code = 1234;
+  // Alt held: bit 29 of lParam.
+  return p.WaitEventsHandled() && PostMessageA(p.Window, WM_SYSKEYDOWN, VK_F4, LPARAM{1} << 29 | 1) &&
+         p.WaitExit(&code) && code == 0;
+}
+
+TEST(SmallCovers, ATinyBorderlessCoverGivenItsFrameBackKeepsABlackAreaToRightClick) {
+  const SIZE frame = CoverFrameSize();
+  struct Case {
+    const char* name;
+    int w, h;
+  } cases[] = {
+      {"a single pixel", 1, 1},
+      {"a 20 by 12 lamp", 20, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniValues v;
+    v.pos_x = 320;
+    v.pos_y = 240;
+    v.size_x = c.w - frame.cx;
+    v.size_y = c.h - frame.cy;
+    v.border = 0;
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.Start(IniText(v), "frame-back"));
+    ASSERT_TRUE(SameRect(WindowRectOf(p.Window), Outline(320, 240, c.w, c.h)));
+
+    // Grown at its right and bottom edges only where it lacked a black area, its corner staying.
+    const RECT grown = Outline(320, 240, std::max<int>(c.w, frame.cx + 1), std::max<int>(c.h, frame.cy + 1));
+    PostMessageA(p.Window, WM_COMMAND, MAKEWPARAM(1, 0), 0);
+    ASSERT_TRUE(WaitUntil([&] { return Framed(p.Window) && SameRect(WindowRectOf(p.Window), grown); }, 5000))
+        << RectText(WindowRectOf(p.Window));
+    const SIZE client = ClientSizeOf(p.Window);
+    EXPECT_GE(client.cx, 1);
+    EXPECT_EQ(client.cy, 1);
+
+    // Reached there, and the frame taken away again from the menu.
+    ASSERT_TRUE(ChooseSansBordureByRightClick(p));
+    EXPECT_TRUE(SameRect(WindowRectOf(p.Window), grown)) << RectText(WindowRectOf(p.Window));
+    ASSERT_TRUE(CloseWithAltF4(p));
+    v.size_x = grown.right - grown.left - frame.cx;
+    v.size_y = grown.bottom - grown.top - frame.cy;
+    EXPECT_EQ(p.IniBytes(), IniText(v));
+    ASSERT_TRUE(p.Launch());
+    EXPECT_TRUE(Frameless(p.Window));
+    EXPECT_TRUE(SameRect(WindowRectOf(p.Window), grown)) << RectText(WindowRectOf(p.Window));
+    ASSERT_TRUE(p.CloseAfterEvents());
+  }
+}
+
+}  // namespace
