@@ -1,0 +1,25 @@
+#include "cover/cover_corners_win32.h"
+
+CornerRequest CoverCornerRequest;
+
+namespace {
+// DWMWA_WINDOW_CORNER_PREFERENCE and DWMWCP_DONOTROUND, known to Windows 11's dwmapi; older SDK
+// headers lack them.
+constexpr DWORD kCornerPreference = 33;
+constexpr DWORD kDoNotRound = 1;
+using SetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+}  // namespace
+
+void AskSquareCorners(HWND window) {
+  CoverCornerRequest = CornerRequest();
+  CoverCornerRequest.Window = window;
+  // Kept loaded for the life of the process, like the window it serves.
+  HMODULE dwm = LoadLibraryA("dwmapi.dll");
+  if (dwm == nullptr) return;
+  const auto set = reinterpret_cast<SetWindowAttributeFn>(
+      reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
+  if (set == nullptr) return;
+  const DWORD preference = kDoNotRound;
+  CoverCornerRequest.Made = true;
+  CoverCornerRequest.Result = set(window, kCornerPreference, &preference, sizeof preference);
+}
