@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "process_environment.h"
+
 namespace wintest {
 
 std::string ExeDir() {
@@ -97,7 +99,8 @@ void ChildProcess::CloseHandles() {
   pid = 0;
 }
 
-bool ChildProcess::Start(const std::string& exe, const std::string& args, const std::string& cwd) {
+bool ChildProcess::Start(const std::string& exe, const std::string& args, const std::string& cwd,
+                         const std::vector<std::string>& environment) {
   CloseHandles();
   std::string cmd = "\"" + exe + "\"";
   if (!args.empty()) cmd += " " + args;
@@ -106,13 +109,21 @@ bool ChildProcess::Start(const std::string& exe, const std::string& args, const 
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  std::vector<char> block;
+  if (!environment.empty()) block = EnvironmentWith(environment);
+  if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, block.empty() ? nullptr : block.data(),
                       cwd.empty() ? nullptr : cwd.c_str(), &si, &pi))
     return false;
   process = pi.hProcess;
   thread = pi.hThread;
   pid = pi.dwProcessId;
   return true;
+}
+
+void ChildProcess::Adopt(HANDLE started, DWORD id) {
+  CloseHandles();
+  process = started;
+  pid = id;
 }
 
 bool ChildProcess::WaitExit(DWORD ms, DWORD* exit_code) {
