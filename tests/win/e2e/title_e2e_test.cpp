@@ -44,8 +44,9 @@ TEST(TitleExe, ATitleSetFromOutsideIsPutBackWithinAPass) {
     p.Locale = locale.Locale;
     ASSERT_TRUE(p.Start(""));
     ASSERT_TRUE(p.WaitConnected(false));
-    // What Ombrivo shows, as its code page made it.
+    // What Ombrivo shows, as its code page made it: under 932 not the bytes it set.
     const std::wstring shown = TitleText(p.Window);
+    EXPECT_EQ(p.Title() == kTitleNotConnected, locale.Locale[0] == '\0') << p.Title();
     for (const std::string& wrong : kWrongTitles) {
       SCOPED_TRACE("set from outside: \"" + wrong + "\"");
       ASSERT_TRUE(SetWindowTextA(p.Window, wrong.c_str()));

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "link_names.h"
-#include "locale_start.h"
+#include "linux_start.h"
 #include "process_windows.h"
 
 namespace wintest {
@@ -67,13 +67,16 @@ bool OmbrivoProcess::Start(const std::string& ini, const char* tag) { return Mak
 bool OmbrivoProcess::Launch() {
   Window = nullptr;
   LaunchedAt = GetTickCount64();
-  if (Locale.empty()) {
-    if (!Process.Start(ExeDir() + "Ombrivo.exe", "", Dir, Environment)) return false;
+  if (Locale.empty() && Environment.empty()) {
+    if (!Process.Start(ExeDir() + "Ombrivo.exe", "", Dir)) return false;
   } else {
+    std::vector<std::string> variables = Environment;
+    // LC_ALL and LC_CTYPE would outweigh LANG.
+    if (!Locale.empty()) variables.insert(variables.end(), {"LANG=" + Locale, "LC_ALL=", "LC_CTYPE="});
     // Its own copy, by which its process is found.
     const std::string copy = Dir + "Ombrivo.exe";
     if (!CopyFileA((ExeDir() + "Ombrivo.exe").c_str(), copy.c_str(), FALSE) ||
-        !StartUnderLocale(Process, copy, Dir, Locale, Environment, kStartBudgetMs))
+        !StartThroughLinux(Process, copy, Dir, variables, kStartBudgetMs))
       return false;
   }
   const DWORD pid = Process.pid;

@@ -1,6 +1,6 @@
 // The real Ombrivo.exe run from outside, for every suite and the bench that drive it: started from the
 // build's bin folder in a fresh folder of its own (with or without a settings file; with variables of
-// its own in its environment, or under another Linux locale from a copy in that folder), its cover window
+// its own in its environment or under another Linux locale, from a copy in that folder), its cover window
 // found by process id and read across processes (title bytes, styles, rectangles, layered alpha),
 // driven with posted messages, and closed the way a user closes it.
 #pragma once
@@ -43,11 +43,12 @@ struct OmbrivoProcess {
   std::string Dir;  // its current folder, with a trailing '\'; removed by the destructor unless emptied
   HWND Window = nullptr;
   ULONGLONG LaunchedAt = 0;  // GetTickCount64 at the last Launch
-  // Set before Launch. The Linux locale its process runs under (see locale_start.h), which sets its
-  // code page for non-Unicode programs; empty: the session's. Under another locale a copy of the exe
-  // in Dir is started, and a title is told by what its code page keeps of it (see ShowsTitle).
+  // Set before Launch. The Linux locale its process runs under, which sets its code page for
+  // non-Unicode programs; empty: the session's. Under another locale a title is told by what its
+  // code page keeps of it (see ShowsTitle).
   std::string Locale;
   // NAME=value put into its environment, e.g. WINEDLLOVERRIDES=dwmapi=d (a DLL Wine then lacks).
+  // With either, a copy of the exe in Dir is started through Linux's wine (see linux_start.h).
   std::vector<std::string> Environment;
 
   OmbrivoProcess() = default;

@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "process_environment.h"
-
 namespace wintest {
 
 std::string ExeDir() {
@@ -99,8 +97,7 @@ void ChildProcess::CloseHandles() {
   pid = 0;
 }
 
-bool ChildProcess::Start(const std::string& exe, const std::string& args, const std::string& cwd,
-                         const std::vector<std::string>& environment) {
+bool ChildProcess::Start(const std::string& exe, const std::string& args, const std::string& cwd) {
   CloseHandles();
   std::string cmd = "\"" + exe + "\"";
   if (!args.empty()) cmd += " " + args;
@@ -109,9 +106,7 @@ bool ChildProcess::Start(const std::string& exe, const std::string& args, const 
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  std::vector<char> block;
-  if (!environment.empty()) block = EnvironmentWith(environment);
-  if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, block.empty() ? nullptr : block.data(),
+  if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       cwd.empty() ? nullptr : cwd.c_str(), &si, &pi))
     return false;
   process = pi.hProcess;

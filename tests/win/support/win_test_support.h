@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 namespace wintest {
 
@@ -43,13 +42,11 @@ struct ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();
-  // Starts exe (full path) with the command-line tail args in folder cwd (empty: this process's),
-  // with this process's environment and each NAME=value of environment in place of its NAME (see
-  // process_environment.h). The handles of a process started earlier are let go first (that process
-  // is not ended).
-  bool Start(const std::string& exe, const std::string& args, const std::string& cwd,
-             const std::vector<std::string>& environment = {});
-  // Takes on a process started another way, by its handle (all access) and id, as Start would.
+  // Starts exe (full path) with the command-line tail args in folder cwd (empty: this process's).
+  // The handles of a process started earlier are let go first (that process is not ended).
+  bool Start(const std::string& exe, const std::string& args, const std::string& cwd);
+  // Takes on a process started another way (linux_start.h), by its handle (all access) and id, in
+  // place of one started earlier, as Start would.
   void Adopt(HANDLE started, DWORD id);
   // Waits up to ms for the exit; returns true and the exit code when it ended.
   bool WaitExit(DWORD ms, DWORD* exit_code = nullptr);

@@ -1,8 +1,6 @@
-#include "locale_start.h"
+#include "linux_start.h"
 
 #include <tlhelp32.h>
-
-#include "process_environment.h"
 
 namespace wintest {
 
@@ -54,20 +52,25 @@ HANDLE ProcessOfImage(const std::string& exe, DWORD* id) {
 
 }  // namespace
 
-bool StartUnderLocale(ChildProcess& child, const std::string& exe, const std::string& cwd, const std::string& lang,
-                      const std::vector<std::string>& environment, DWORD budget_ms) {
+bool StartThroughLinux(ChildProcess& child, const std::string& exe, const std::string& cwd,
+                       const std::vector<std::string>& variables, DWORD budget_ms) {
   if (GetFileAttributesA(kLinuxWine) == INVALID_FILE_ATTRIBUTES) return false;
-  // LC_ALL and LC_CTYPE would outweigh LANG.
-  std::vector<std::string> variables = {"LANG=" + lang, "LC_ALL=", "LC_CTYPE="};
-  variables.insert(variables.end(), environment.begin(), environment.end());
-  std::vector<char> block = EnvironmentWith(variables);
-  std::string command = "/usr/bin/wine \"" + exe + "\"";
+  // env takes what it unsets before what it sets.
+  std::string unset, set;
+  for (const std::string& v : variables) {
+    const size_t equals = v.find('=');
+    if (equals + 1 == v.size())
+      unset += " -u \"" + v.substr(0, equals) + "\"";
+    else
+      set += " \"" + v + "\"";
+  }
+  const std::string command = "/usr/bin/env" + unset + set + " /usr/bin/wine \"" + exe + "\"";
   std::vector<char> line(command.begin(), command.end());
   line.push_back('\0');
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, block.data(),
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       cwd.empty() ? nullptr : cwd.c_str(), &si, &pi))
     return false;
   // What Wine hands back for a Linux program stands for nothing that can be waited on.
