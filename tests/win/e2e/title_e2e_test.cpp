@@ -3,6 +3,7 @@
 // for non-Unicode programs that reads e acute back as other bytes, where it is set once per link change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -37,26 +38,6 @@ struct TitleLocale {
 };
 const TitleLocale kLocales[] = {{"the session's locale", ""}, {"a Japanese locale", kJapaneseLocale}};
 
-TEST(TitleExe, ATitleSetFromOutsideIsPutBackWithinAPass) {
-  for (const TitleLocale& locale : kLocales) {
-    SCOPED_TRACE(locale.Name);
-    OmbrivoProcess p;
-    p.Locale = locale.Locale;
-    ASSERT_TRUE(p.Start(""));
-    ASSERT_TRUE(p.WaitConnected(false));
-    // What Ombrivo shows, as its code page made it: under 932 not the bytes it set.
-    const std::wstring shown = TitleText(p.Window);
-    EXPECT_EQ(p.Title() == kTitleNotConnected, locale.Locale[0] == '\0') << p.Title();
-    for (const std::string& wrong : kWrongTitles) {
-      SCOPED_TRACE("set from outside: \"" + wrong + "\"");
-      ASSERT_TRUE(SetWindowTextA(p.Window, wrong.c_str()));
-      EXPECT_TRUE(WaitUntil([&] { return TitleText(p.Window) == shown; }, kPutBackBudgetMs))
-          << "title \"" << p.Title() << "\"";
-    }
-    EXPECT_TRUE(p.ShowsNotConnected()) << p.Title();
-  }
-}
-
 // The WM_SETTEXT messages Ombrivo's window is sent, counted inside Ombrivo by a hook library that the
 // system loads there for a WH_CALLWNDPROC hook on the window's thread.
 struct SetTextCounter {
@@ -87,6 +68,38 @@ struct SetTextCounter {
     if (Mapping) CloseHandle(Mapping);
   }
 };
+
+// Put back means set again by Ombrivo, as the counter sees, to its own title. Under 932 Wine even
+// reads past the end of a title whose last byte is a lead byte, so what follows e acute there is not
+// always the same, and the title is told by its head.
+TEST(TitleExe, ATitleSetFromOutsideIsPutBackWithinAPass) {
+  for (const TitleLocale& locale : kLocales) {
+    SCOPED_TRACE(locale.Name);
+    OmbrivoProcess p;
+    p.Locale = locale.Locale;
+    ASSERT_TRUE(p.Start(""));
+    ASSERT_TRUE(p.WaitConnected(false));
+    // Under 932 not the bytes it set.
+    EXPECT_EQ(p.Title() == kTitleNotConnected, locale.Locale[0] == '\0') << p.Title();
+    SetTextCounter counter;
+    ASSERT_TRUE(counter.Watch(p.Window));
+    for (const std::string& wrong : kWrongTitles) {
+      SCOPED_TRACE("set from outside: \"" + wrong + "\"");
+      const LONG before = counter.Seen();
+      ASSERT_TRUE(SetWindowTextA(p.Window, wrong.c_str()));
+      // As the window holds it, read as TitleText reads it: at most 255 characters.
+      std::wstring wrong_text(wrong.size(), L'\0');
+      wrong_text.resize(static_cast<size_t>(std::max(
+          0, MultiByteToWideChar(CP_ACP, 0, wrong.data(), static_cast<int>(wrong.size()), wrong_text.data(),
+                                 static_cast<int>(wrong_text.size())))));
+      wrong_text = wrong_text.substr(0, 255);
+      // Its own setting and Ombrivo's.
+      EXPECT_TRUE(WaitUntil([&] { return counter.Seen() >= before + 2 && p.ShowsNotConnected(); }, kPutBackBudgetMs))
+          << "title \"" << p.Title() << "\"";
+      EXPECT_NE(TitleText(p.Window), wrong_text);
+    }
+  }
+}
 
 TEST(TitleExe, ATitleAlreadyShownIsNotSetAgain) {
   OmbrivoProcess p;
