@@ -1,10 +1,9 @@
-// Starting a Windows program through Linux's wine, from a program that runs under Wine, for what Wine
-// takes from the Linux environment of a new process alone: its locale (LANG=ja_JP.UTF-8 gives the code
-// page 932 for non-Unicode programs) and WINEDLLOVERRIDES. A Windows program started the usual way
-// gets its parent's Linux environment, and one started from Linux's wine a Linux environment made from
-// its parent's Windows one, in which Wine keeps no WINEDLLOVERRIDES of its own: so Linux's env sets the
-// variables, then starts wine. Wine gives no handle of the Windows process that results: it is found
-// by its image, which must be a copy of the program that no other process runs.
+// Starting a Windows program through Linux's env and wine, from a program that runs under Wine, for
+// what Wine takes from a new process's Linux environment alone: its locale (LANG=ja_JP.UTF-8 gives the
+// code page 932 for non-Unicode programs) and WINEDLLOVERRIDES. A Windows program started the usual way
+// gets its parent's Linux environment whatever block it is passed, and Wine hands a Linux program
+// started from Windows no WINEDLLOVERRIDES. Wine gives no handle of the Windows process that results:
+// it is found by its image, which must be a copy of the program that no other process runs.
 #pragma once
 
 #include <windows.h>
