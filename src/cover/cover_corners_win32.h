@@ -15,6 +15,7 @@ struct CornerRequest {
 extern CornerRequest CoverCornerRequest;
 
 // Asks the desktop window manager not to round window's corners. The call is looked up at run time,
-// so the program starts where dwmapi.dll or the call is missing; any failure is ignored. Asked once,
+// in the system's own dwmapi.dll, so the program starts where it or the call is missing; any failure
+// is ignored. Asked once,
 // when the window is created: the preference belongs to the window and stays through its style changes.
 void AskSquareCorners(HWND window);
