@@ -69,6 +69,36 @@ Deltas MeasureBeside(const BenchOptions& options, wintest::OmbrivoProcess& ombri
   return d;
 }
 
+// Ombrivo under a Japanese locale (code page 932, where e acute reads back as other bytes), connected
+// and polling side by side with ombrivo under the session's locale, over one window of time: the
+// title is looked at every pass by both, and set by neither.
+void BenchIdleUnderJapaneseLocale(const BenchOptions& options, wintest::OmbrivoProcess& ombrivo) {
+  const std::vector<unsigned> before = SessionUnixPids("\\Ombrivo.exe");
+  wintest::OmbrivoProcess japanese;
+  japanese.Locale = wintest::kJapaneseLocale;
+  if (!japanese.Start(wintest::IniText(300, 200, 200, 150, kBenchDimmerOffset), "idle-ja") ||
+      !japanese.WaitConnected(true)) {
+    AddNote("idle under a Japanese locale: that Ombrivo did not start or connect");
+    return;
+  }
+  const unsigned japanese_unix = NewSessionUnixPid(before, "\\Ombrivo.exe");
+  const unsigned session_unix = before.size() == 1 ? before[0] : 0;
+  if (options.UnixSide && (!japanese_unix || !session_unix))
+    AddNote("idle under a Japanese locale: a copy was not told apart on the Linux side; Windows's count used");
+  if (japanese.Title() == wintest::kTitleConnected)
+    AddNote("idle under a Japanese locale: its title read back as set, so its code page was not 932");
+  Sleep(1500);
+  const Deltas d = MeasureOver(options.IdleMs, [&] {
+    return std::vector<long long>{ProcessCpuNs(japanese_unix, japanese.Process.process),
+                                  ProcessCpuNs(session_unix, ombrivo.Process.process)};
+  });
+  if (!japanese.ShowsConnected()) AddNote("idle under a Japanese locale: it was not connected at the end");
+  AddRow("Idle processor time under a Japanese locale (code page 932, where e acute reads back as other bytes), "
+         "side by side with the Ombrivo above" + Fmt(", over %.0f s", d.Seconds),
+         CoreText(d.Ns[0], d.Seconds), "Ombrivo under the session's locale (1252): " + CoreText(d.Ns[1], d.Seconds),
+         CorePercent(d.Ns[0], d.Seconds) / CorePercent(d.Ns[1], d.Seconds), "level");
+}
+
 }  // namespace
 
 CpuWindow MeasureSleepsOnly(const BenchOptions& options) {
@@ -119,5 +149,6 @@ IdleFigures BenchIdle(const BenchOptions& options, wintest::OmbrivoProcess& ombr
   AddRow("  the X server's share (Xvfb, Linux side)", CoreText(idle.XServer, idle.Seconds),
          "while the sleeps-only program ran: " + CoreText(floor.XServer, floor.Seconds),
          CorePercent(idle.XServer, idle.Seconds) / CorePercent(floor.XServer, floor.Seconds), "-");
+  BenchIdleUnderJapaneseLocale(options, ombrivo);
   return figures;
 }

@@ -1,6 +1,6 @@
 // 2. Idle processor time: Ombrivo connected and polling, nothing changing, against a program that
 // makes the same waits alone; then side by side with programs that make the same waits and, step by
-// step, the same calls.
+// step, the same calls; then side by side with a copy under a Japanese locale.
 #pragma once
 
 #include <windows.h>

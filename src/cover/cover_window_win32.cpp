@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "common/low_bits.h"
+#include "cover/cover_corners_win32.h"
 #include "cover/cover_events.h"
 #include "cover/cover_nudge.h"
 #include "cover/cover_window.h"
@@ -22,8 +23,9 @@ namespace {
 // Windows-1252: 0xE9 is e acute.
 constexpr const char kTitleConnected[] = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC connect\xE9";
 constexpr const char kTitleNotConnected[] = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC Non connect\xE9";
-// Room for one byte more than the longer title: a longer title shown then reads back longer, so it differs.
-constexpr int kTitleReadSize = sizeof kTitleNotConnected + 1;
+// Room for any reading of the titles (a code page may turn e acute into up to three bytes) and more,
+// so a longer title set from outside reads back longer than the kept one, and differs.
+constexpr int kTitleReadSize = 2 * sizeof kTitleNotConnected;
 
 HBRUSH gBlackBrush = nullptr;
 // The alpha the cover has, as the fades set it; shown except while the user places the window.
@@ -269,6 +271,8 @@ bool OpenCover() {
     UnregisterClassA(kCoverClassName, instance);
     return false;
   }
+  // Before it is first shown, so no rounded corner is ever seen.
+  AskSquareCorners(CoverWindow);
   NoteShownPlace(CoverWindow);
   ShowWindow(CoverWindow, SW_SHOWNORMAL);
   gBlackBrush = CreateSolidBrush(RGB(0, 0, 0));
@@ -302,17 +306,32 @@ void SetCoverTopmost() {
   SetWindowPos(CoverWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+namespace {
+// The title Ombrivo last set, as the window read it back right then: under a code page for
+// non-Unicode programs other than Western European, e acute does not come back as the byte it was.
+struct ShownTitle {
+  bool Known = false;
+  bool Connected = false;
+  int Length = 0;
+  char Bytes[kTitleReadSize] = {};
+};
+ShownTitle gTitle;
+}  // namespace
+
 void SetCoverTitle(bool connected) {
   if (CoverWindow == nullptr) return;
-  const char* title = connected ? kTitleConnected : kTitleNotConnected;
   // Setting the title costs a repaint of the caption (under Wine also a wineserver round trip), so it
-  // is set only when the one shown differs. It is read back from the window every time, so a title
-  // changed from outside is put right on the next call.
+  // is set only when the link state changed or the window reads other bytes than it did right after
+  // the last set: another program changed it, and it is put back on this call.
   char shown[kTitleReadSize];
   const int length = GetWindowTextA(CoverWindow, shown, kTitleReadSize);
-  // Byte for byte: the same length and the same bytes.
-  if (static_cast<size_t>(length) == std::strlen(title) && std::memcmp(shown, title, length) == 0) return;
-  SetWindowTextA(CoverWindow, title);
+  if (gTitle.Known && gTitle.Connected == connected && length == gTitle.Length &&
+      std::memcmp(shown, gTitle.Bytes, static_cast<size_t>(length)) == 0)
+    return;
+  SetWindowTextA(CoverWindow, connected ? kTitleConnected : kTitleNotConnected);
+  gTitle.Known = true;
+  gTitle.Connected = connected;
+  gTitle.Length = std::max(0, GetWindowTextA(CoverWindow, gTitle.Bytes, kTitleReadSize));
 }
 
 void SetCoverFrame(bool framed) {
@@ -403,6 +422,7 @@ void CloseCover() {
   DestroyWindow(CoverWindow);
   CoverWindow = nullptr;
   gShown = ShownPlace();
+  gTitle = ShownTitle();
   UnregisterClassA(kCoverClassName, GetModuleHandleA(nullptr));
   DeleteObject(gBlackBrush);
   gBlackBrush = nullptr;

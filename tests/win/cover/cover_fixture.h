@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/handle_event.h"
+#include "cover/cover_corners_win32.h"
 #include "cover/cover_events.h"
 #include "cover/cover_menu.h"
 #include "cover/cover_menu_win32.h"

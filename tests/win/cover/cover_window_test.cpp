@@ -79,6 +79,21 @@ TEST_F(CoverWindowTest, TitleCarriesTheLinkState) {
   EXPECT_EQ(TitleBytes(CoverWindow), "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC Non connect\xE9");
 }
 
+// The request not to round the corners is made for every cover created, through the system's own
+// dwmapi (under Wine it is there and does nothing); what it answers changes nothing of the window.
+TEST_F(CoverWindowTest, AsksForSquareCornersWhenCreated) {
+  for (int round = 0; round < 2; ++round) {
+    CoverCornerRequest = CornerRequest();
+    OpenAsAtStartUp();
+    EXPECT_EQ(CoverCornerRequest.Window, CoverWindow);
+    EXPECT_TRUE(CoverCornerRequest.Made);
+    RecordProperty("DwmSetWindowAttribute", static_cast<int>(CoverCornerRequest.Result));
+    EXPECT_TRUE(IsWindowVisible(CoverWindow));
+    EXPECT_EQ(Alpha(CoverWindow), 255);
+    CloseCover();
+  }
+}
+
 TEST_F(CoverWindowTest, FrameSwitchKeepsTheOutlineAndMovesTheClientEdge) {
   Settings.Border = 2;
   OpenAsAtStartUp();

@@ -1,5 +1,6 @@
 // What Ombrivo.exe carries besides its code: a GUI subsystem, icon group 1 with its three images,
-// a manifest asking for common controls 6, and version information of this version.
+// a manifest asking for common controls 6, the user's own rights without file virtualisation and
+// naming the Windows versions it knows, and version information of this version.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -29,6 +30,54 @@ std::string ResourceBytes(HMODULE m, LPCSTR name, LPCSTR type) {
   if (r == nullptr) return std::string();
   HGLOBAL g = LoadResource(m, r);
   return std::string(static_cast<const char*>(LockResource(g)), SizeofResource(m, r));
+}
+
+std::string ExeManifest() {
+  HMODULE m = LoadLibraryExA((wintest::ExeDir() + "Ombrivo.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (m == nullptr) return std::string();
+  std::string manifest = ResourceBytes(m, MAKEINTRESOURCEA(1), reinterpret_cast<LPCSTR>(RT_MANIFEST));
+  FreeLibrary(m);
+  return manifest;
+}
+
+// The attribute name="..." of the first element tag that opens with tag, or "" when there is none.
+std::string AttributeOf(const std::string& xml, const std::string& tag, const std::string& name) {
+  const size_t open = xml.find("<" + tag + " ");
+  if (open == std::string::npos) return std::string();
+  const size_t close = xml.find('>', open);
+  const std::string element = xml.substr(open, close - open);
+  const size_t at = element.find(" " + name + "=\"");
+  if (at == std::string::npos) return std::string();
+  const size_t begin = at + name.size() + 3;
+  return element.substr(begin, element.find('"', begin) - begin);
+}
+
+TEST(CoverExeResources, ManifestRunsAsTheUserWithoutVirtualisationOnEveryWindowsItNames) {
+  const std::string manifest = ExeManifest();
+  ASSERT_FALSE(manifest.empty());
+  // Without a requested level a 32-bit exe is a legacy program whose files Windows redirects.
+  EXPECT_EQ(AttributeOf(manifest, "requestedExecutionLevel", "level"), "asInvoker") << manifest;
+  EXPECT_EQ(AttributeOf(manifest, "requestedExecutionLevel", "uiAccess"), "false") << manifest;
+  EXPECT_NE(manifest.find("<trustInfo xmlns=\"urn:schemas-microsoft-com:asm.v3\">"), std::string::npos) << manifest;
+  EXPECT_NE(manifest.find("<compatibility xmlns=\"urn:schemas-microsoft-com:compatibility.v1\">"), std::string::npos)
+      << manifest;
+  struct KnownWindows {
+    const char* Name;
+    const char* Id;
+  };
+  const KnownWindows known[] = {
+      {"Windows 7", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"},
+      {"Windows 8", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"},
+      {"Windows 8.1", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}"},
+      {"Windows 10 and 11", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"},
+  };
+  for (const KnownWindows& k : known)
+    EXPECT_NE(manifest.find(std::string("<supportedOS Id=\"") + k.Id + "\"/>"), std::string::npos) << k.Name;
+  // Common controls 6 stays.
+  EXPECT_EQ(AttributeOf(manifest, "assemblyIdentity type=\"win32\" name=\"Microsoft.Windows.Common-Controls\"",
+                        "version"),
+            "6.0.0.0")
+      << manifest;
 }
 
 TEST(CoverExeResources, IconManifestVersionAndGuiSubsystem) {

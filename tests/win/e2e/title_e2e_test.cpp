@@ -1,12 +1,15 @@
 // The real Ombrivo.exe's title, driven from outside: a title another program sets is put back within
-// a pass, whatever it was, and a title that is already right is not set again.
+// a pass, whatever it was, and a title that is already right is not set again: also under a code page
+// for non-Unicode programs that reads e acute back as other bytes, where it is set once per link change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "ombrivo_process.h"
 #include "settext_count_hook.h"
+#include "standin_driver.h"
 
 namespace {
 
@@ -27,16 +30,13 @@ const std::string kWrongTitles[] = {
     kTitleConnected,                                                      // the other state's title
 };
 
-TEST(TitleExe, ATitleSetFromOutsideIsPutBackWithinAPass) {
-  OmbrivoProcess p;
-  ASSERT_TRUE(p.Start(""));
-  ASSERT_TRUE(p.WaitConnected(false));
-  for (const std::string& wrong : kWrongTitles) {
-    SCOPED_TRACE("set from outside: \"" + wrong + "\"");
-    ASSERT_TRUE(SetWindowTextA(p.Window, wrong.c_str()));
-    EXPECT_TRUE(p.WaitConnected(false, kPutBackBudgetMs)) << "title still \"" << p.Title() << "\"";
-  }
-}
+// The session's locale, whose code page (1252) reads the titles back as they were set, and one whose
+// code page (932) reads e acute as other bytes.
+struct TitleLocale {
+  const char* Name;
+  const char* Locale;
+};
+const TitleLocale kLocales[] = {{"the session's locale", ""}, {"a Japanese locale", kJapaneseLocale}};
 
 // The WM_SETTEXT messages Ombrivo's window is sent, counted inside Ombrivo by a hook library that the
 // system loads there for a WH_CALLWNDPROC hook on the window's thread.
@@ -69,6 +69,38 @@ struct SetTextCounter {
   }
 };
 
+// Put back means set again by Ombrivo, as the counter sees, to its own title. Under 932 Wine even
+// reads past the end of a title whose last byte is a lead byte, so what follows e acute there is not
+// always the same, and the title is told by its head.
+TEST(TitleExe, ATitleSetFromOutsideIsPutBackWithinAPass) {
+  for (const TitleLocale& locale : kLocales) {
+    SCOPED_TRACE(locale.Name);
+    OmbrivoProcess p;
+    p.Locale = locale.Locale;
+    ASSERT_TRUE(p.Start(""));
+    ASSERT_TRUE(p.WaitConnected(false));
+    // Under 932 not the bytes it set.
+    EXPECT_EQ(p.Title() == kTitleNotConnected, locale.Locale[0] == '\0') << p.Title();
+    SetTextCounter counter;
+    ASSERT_TRUE(counter.Watch(p.Window));
+    for (const std::string& wrong : kWrongTitles) {
+      SCOPED_TRACE("set from outside: \"" + wrong + "\"");
+      const LONG before = counter.Seen();
+      ASSERT_TRUE(SetWindowTextA(p.Window, wrong.c_str()));
+      // As the window holds it, read as TitleText reads it: at most 255 characters.
+      std::wstring wrong_text(wrong.size(), L'\0');
+      wrong_text.resize(static_cast<size_t>(std::max(
+          0, MultiByteToWideChar(CP_ACP, 0, wrong.data(), static_cast<int>(wrong.size()), wrong_text.data(),
+                                 static_cast<int>(wrong_text.size())))));
+      wrong_text = wrong_text.substr(0, 255);
+      // Its own setting and Ombrivo's.
+      EXPECT_TRUE(WaitUntil([&] { return counter.Seen() >= before + 2 && p.ShowsNotConnected(); }, kPutBackBudgetMs))
+          << "title \"" << p.Title() << "\"";
+      EXPECT_NE(TitleText(p.Window), wrong_text);
+    }
+  }
+}
+
 TEST(TitleExe, ATitleAlreadyShownIsNotSetAgain) {
   OmbrivoProcess p;
   ASSERT_TRUE(p.Start(""));
@@ -84,6 +116,38 @@ TEST(TitleExe, ATitleAlreadyShownIsNotSetAgain) {
   PumpMessages(1000);
   EXPECT_EQ(counter.Seen(), after_put_back);
   EXPECT_TRUE(p.ShowsNotConnected());
+}
+
+// Each change of the link sets the title once, and nothing else does: between the changes about
+// twenty passes each look at it and leave it (under 932 every pass set it again, when the title was
+// compared with its text instead of with what the window read back after it was set).
+TEST(TitleExe, TheTitleIsSetOncePerLinkChange) {
+  for (const TitleLocale& locale : kLocales) {
+    SCOPED_TRACE(locale.Name);
+    OmbrivoProcess p;
+    p.Locale = locale.Locale;
+    ASSERT_TRUE(p.Start(""));
+    ASSERT_TRUE(p.WaitConnected(false));
+    SetTextCounter counter;
+    ASSERT_TRUE(counter.Watch(p.Window));
+    // Passes have run (each put a title from here back), so start-up's own setting is behind us.
+    ASSERT_TRUE(p.WaitEventsHandled());
+    const LONG before = counter.Seen();
+    PumpMessages(1000);
+    EXPECT_EQ(counter.Seen(), before) << "not connected, nothing changing";
+    {
+      standin::Standin server;
+      ASSERT_TRUE(server.Start("--only-pid " + std::to_string(p.Process.pid)));
+      ASSERT_TRUE(p.WaitConnected(true)) << p.Title();
+      PumpMessages(1000);
+      EXPECT_EQ(counter.Seen(), before + 1) << "connected";
+      ASSERT_TRUE(server.Vanish());
+    }
+    ASSERT_TRUE(p.WaitConnected(false)) << p.Title();
+    PumpMessages(1000);
+    EXPECT_EQ(counter.Seen(), before + 2) << "connection lost";
+    EXPECT_TRUE(p.Close());
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "link_names.h"
+#include "linux_start.h"
 #include "process_windows.h"
 
 namespace wintest {
@@ -66,7 +67,18 @@ bool OmbrivoProcess::Start(const std::string& ini, const char* tag) { return Mak
 bool OmbrivoProcess::Launch() {
   Window = nullptr;
   LaunchedAt = GetTickCount64();
-  if (!Process.Start(ExeDir() + "Ombrivo.exe", "", Dir)) return false;
+  if (Locale.empty() && Environment.empty()) {
+    if (!Process.Start(ExeDir() + "Ombrivo.exe", "", Dir)) return false;
+  } else {
+    std::vector<std::string> variables = Environment;
+    // LC_ALL and LC_CTYPE would outweigh LANG.
+    if (!Locale.empty()) variables.insert(variables.end(), {"LANG=" + Locale, "LC_ALL=", "LC_CTYPE="});
+    // Its own copy, by which its process is found.
+    const std::string copy = Dir + "Ombrivo.exe";
+    if (!CopyFileA((ExeDir() + "Ombrivo.exe").c_str(), copy.c_str(), FALSE) ||
+        !StartThroughLinux(Process, copy, Dir, variables, kStartBudgetMs))
+      return false;
+  }
   const DWORD pid = Process.pid;
   return WaitUntil(
              [&] {
@@ -84,12 +96,19 @@ bool OmbrivoProcess::Restart() {
 }
 
 std::string OmbrivoProcess::Title() const { return TitleBytes(Window); }
-bool OmbrivoProcess::ShowsConnected() const { return Title() == kTitleConnected; }
-bool OmbrivoProcess::ShowsNotConnected() const { return Title() == kTitleNotConnected; }
+bool OmbrivoProcess::ShowsTitle(const std::string& title) const {
+  if (Locale.empty()) return Title() == title;
+  size_t ascii = 0;
+  while (ascii < title.size() && static_cast<unsigned char>(title[ascii]) < 0x80) ++ascii;
+  const std::wstring shown = TitleText(Window), head(title.begin(), title.begin() + ascii);
+  return shown.size() > head.size() && shown.compare(0, head.size(), head) == 0;
+}
+bool OmbrivoProcess::ShowsConnected() const { return ShowsTitle(kTitleConnected); }
+bool OmbrivoProcess::ShowsNotConnected() const { return ShowsTitle(kTitleNotConnected); }
 int OmbrivoProcess::Alpha() const { return LayeredAlpha(Window); }
 
 bool OmbrivoProcess::WaitTitle(const std::string& title, DWORD budget_ms) const {
-  return WaitUntil([&] { return Title() == title; }, budget_ms);
+  return WaitUntil([&] { return ShowsTitle(title); }, budget_ms);
 }
 
 bool OmbrivoProcess::WaitConnected(bool connected, DWORD budget_ms) const {
@@ -182,6 +201,12 @@ std::string TitleBytes(HWND w) {
   char text[256] = {};
   const int n = GetWindowTextA(w, text, sizeof text);
   return std::string(text, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+std::wstring TitleText(HWND w) {
+  WCHAR text[256] = {};
+  const int n = GetWindowTextW(w, text, 256);
+  return std::wstring(text, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
 RECT WindowRectOf(HWND w) {

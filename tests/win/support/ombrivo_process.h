@@ -1,5 +1,6 @@
 // The real Ombrivo.exe run from outside, for every suite and the bench that drive it: started from the
-// build's bin folder in a fresh folder of its own (with or without a settings file), its cover window
+// build's bin folder in a fresh folder of its own (with or without a settings file; with variables of
+// its own in its environment or under another Linux locale, from a copy in that folder), its cover window
 // found by process id and read across processes (title bytes, styles, rectangles, layered alpha),
 // driven with posted messages, and closed the way a user closes it.
 #pragma once
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ombrivo_version.h"
 #include "win_test_support.h"
@@ -33,11 +35,21 @@ std::string IniText(const IniValues& v);
 std::string IniText(int x, int y, int width, int height, uint32_t dimmer_offset, int timer_on = 3, int timer_off = 1,
                     int border = 1);
 
+// A Linux locale whose code page for non-Unicode programs reads e acute as other bytes (932).
+inline constexpr const char* kJapaneseLocale = "ja_JP.UTF-8";
+
 struct OmbrivoProcess {
   ChildProcess Process;
   std::string Dir;  // its current folder, with a trailing '\'; removed by the destructor unless emptied
   HWND Window = nullptr;
   ULONGLONG LaunchedAt = 0;  // GetTickCount64 at the last Launch
+  // Set before Launch. The Linux locale its process runs under, which sets its code page for
+  // non-Unicode programs; empty: the session's. Under another locale a title is told by what its
+  // code page keeps of it (see ShowsTitle).
+  std::string Locale;
+  // NAME=value put into its environment, e.g. WINEDLLOVERRIDES=dwmapi=d (a DLL Wine then lacks).
+  // With either, a copy of the exe in Dir is started through Linux's wine (see linux_start.h).
+  std::vector<std::string> Environment;
 
   OmbrivoProcess() = default;
   OmbrivoProcess(const OmbrivoProcess&) = delete;
@@ -57,6 +69,10 @@ struct OmbrivoProcess {
   void EndAndForgetLinks();
 
   std::string Title() const;
+  // Whether the window shows title (one of Ombrivo's). Under the session's locale: byte for byte.
+  // Under another, the title's bytes from its first one past ASCII on (e acute) read as that code page
+  // makes them, so the title shows it when it reads as its ASCII head and at least one character more.
+  bool ShowsTitle(const std::string& title) const;
   bool ShowsConnected() const;
   bool ShowsNotConnected() const;
   // The layered alpha, or -1 when the window has none (or is gone).
@@ -100,6 +116,8 @@ DWORD OwnExStyle(HWND w);
 // The layered alpha, or -1 when the window has no plain alpha attribute.
 int LayeredAlpha(HWND w);
 std::string TitleBytes(HWND w);
+// The title as the window holds it, whatever the reader's code page.
+std::wstring TitleText(HWND w);
 RECT WindowRectOf(HWND w);
 SIZE ClientSizeOf(HWND w);
 // Full frame bits all set (framed) or all clear (borderless), as the frame step leaves them.

@@ -115,6 +115,12 @@ bool ChildProcess::Start(const std::string& exe, const std::string& args, const 
   return true;
 }
 
+void ChildProcess::Adopt(HANDLE started, DWORD id) {
+  CloseHandles();
+  process = started;
+  pid = id;
+}
+
 bool ChildProcess::WaitExit(DWORD ms, DWORD* exit_code) {
   if (!process || WaitForSingleObject(process, ms) != WAIT_OBJECT_0) return false;
   if (exit_code) GetExitCodeProcess(process, exit_code);

@@ -45,6 +45,9 @@ struct ChildProcess {
   // Starts exe (full path) with the command-line tail args in folder cwd (empty: this process's).
   // The handles of a process started earlier are let go first (that process is not ended).
   bool Start(const std::string& exe, const std::string& args, const std::string& cwd);
+  // Takes on a process started another way (linux_start.h), by its handle (all access) and id, in
+  // place of one started earlier, as Start would.
+  void Adopt(HANDLE started, DWORD id);
   // Waits up to ms for the exit; returns true and the exit code when it ended.
   bool WaitExit(DWORD ms, DWORD* exit_code = nullptr);
   bool Running() const;
