@@ -46,13 +46,26 @@ bool ReadXPlace(HWND window, XPlace& place) {
   return true;
 }
 
+namespace {
+
+bool ShowsAt(HWND window, const RECT& outline) {
+  XPlace place;
+  return ReadXPlace(window, place) && place.Viewable && place.Outline.left == outline.left &&
+         place.Outline.top == outline.top && place.Outline.right == outline.right &&
+         place.Outline.bottom == outline.bottom;
+}
+
+}  // namespace
+
 bool WaitXShows(HWND window, const RECT& outline, DWORD budget_ms) {
+  return WaitUntil([&] { return ShowsAt(window, outline); }, budget_ms, 20);
+}
+
+bool WaitXAgrees(HWND window, DWORD budget_ms) {
   return WaitUntil(
       [&] {
-        XPlace place;
-        return ReadXPlace(window, place) && place.Viewable && place.Outline.left == outline.left &&
-               place.Outline.top == outline.top && place.Outline.right == outline.right &&
-               place.Outline.bottom == outline.bottom;
+        RECT r = {};
+        return GetWindowRect(window, &r) && ShowsAt(window, r);
       },
       budget_ms, 20);
 }

@@ -18,4 +18,8 @@ bool ReadXPlace(HWND window, XPlace& place);
 // Waits (bounded) until the display shows the window mapped with exactly this outline.
 bool WaitXShows(HWND window, const RECT& outline, DWORD budget_ms = 10000);
 
+// Waits (bounded) until the display shows the window mapped with the outline Win32 gives it: the
+// window manager's answer to a change (a maximise, say) has then been read.
+bool WaitXAgrees(HWND window, DWORD budget_ms = 10000);
+
 }  // namespace wintest
