@@ -49,7 +49,7 @@ wine_desktop_suite() {
     { echo "FAILED: $desktop desktop session for $name"; return 1; }
   local what="the window tests"
   [[ $scope == all ]] && what="the whole suite"
-  echo "=== tests $name on a $desktop desktop ($what)"
+  echo "=== tests $name on the $desktop desktop ($what)"
   while IFS=$'\t' read -r n reason; do
     echo "not run on $desktop: $n: $reason"
     names+=("^$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$n")\$")

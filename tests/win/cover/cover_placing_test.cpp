@@ -215,6 +215,11 @@ TEST_F(CoverWindowTest, CtrlArrowsStopAtABlackAreaOfOnePixel) {
 
 namespace {
 
+DWORD WINAPI MoveFromAnotherThread(void*) {
+  SetWindowPos(CoverWindow, nullptr, 10, 250, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return 0;
+}
+
 // A cover shown partly off the screen, then moved at once in one of the ways a move can come: a move
 // of the kind a window manager makes (from the cover's own thread, outside anything the cover does)
 // is put back; another program's move (here another thread's, which reaches the cover as a sent
@@ -241,13 +246,7 @@ TEST_F(CoverWindowTest, AMoveJustAfterTheShowIsPutBackOnlyWhenNoOneAskedForIt) {
     if (c.how == 0) {
       SetWindowPos(CoverWindow, nullptr, 0, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     } else if (c.how == 1) {
-      HANDLE mover = CreateThread(
-          nullptr, 0,
-          [](void*) -> DWORD {
-            SetWindowPos(CoverWindow, nullptr, 10, 250, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            return 0;
-          },
-          nullptr, 0, nullptr);
+      HANDLE mover = CreateThread(nullptr, 0, MoveFromAnotherThread, nullptr, 0, nullptr);
       ASSERT_NE(mover, nullptr);
       // The move is a sent message: it is carried out while this thread takes its messages.
       while (MsgWaitForMultipleObjects(1, &mover, FALSE, 5000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
