@@ -42,7 +42,9 @@ void PutBack(HWND window) {
 }  // namespace
 
 void WatchCoverPlace(HWND window, const RECT& asked) {
-  gPending.Pending = false;
+  // A pull read while the cover was hidden (the frame step waits for the window manager there) is
+  // still to be answered: the show was asked at the pulled place, and the put-back takes it home.
+  if (gPending.Pending) return;
   MONITORINFO monitor = {};
   monitor.cbSize = sizeof monitor;
   if (IsIconic(window) || IsZoomed(window) ||
