@@ -12,9 +12,13 @@ struct CoverOutline {
 };
 
 // How long after a show a move still counts as the window manager's answer to it. Measured under
-// openbox and xfwm4 (Xvfb, Wine 8): the move comes 0.10 to 0.12 s after the show on a quiet machine
-// and up to 0.31 s with stress-ng keeping every core busy; a little over three times the slowest.
-inline constexpr uint64_t kPlaceWatchMs = 1000;
+// openbox and xfwm4 (Xvfb, Wine 8, the cover's thread reading the display every millisecond): the
+// move comes 0.11 to 0.13 s after the show on a quiet machine, and up to 0.39 s (openbox) and
+// 0.57 s (xfwm4) with stress-ng on every core and four Wine suites beside it. The main loop reads
+// the display once a pass, so the move reaches the cover at the first pass after that, which at
+// start-up is the first pass that finds no event queued (0.10 to 0.17 s after the show). Three and
+// a half times the slowest answer.
+inline constexpr uint64_t kPlaceWatchMs = 2000;
 
 // The cover has just been shown where it was asked to stand (asked), on this monitor, at now_ms.
 // Only a place partly off the monitor is watched: a window manager leaves any other alone.

@@ -22,7 +22,7 @@ TEST(CoverPlaceKeeper, OnlyAPullOntoTheMonitorSoonAfterTheShowIsPutBackAndOnlyOn
     bool put_back;
   } cases[] = {
       {"pulled in from the left", kLeftOff, Moved(kLeftOff, 0, 200), 110, true},
-      {"pulled in from the corner", kPastCorner, Moved(kPastCorner, 982, 707), 310, true},
+      {"pulled in from the corner", kPastCorner, Moved(kPastCorner, 982, 707), 570, true},
       {"pulled in and shrunk", kLeftOff, {0, 200, 200, 400}, 110, true},
       {"pulled in at the end of the watch", kLeftOff, Moved(kLeftOff, 0, 200), kPlaceWatchMs, true},
       {"pulled in after the watch", kLeftOff, Moved(kLeftOff, 0, 200), kPlaceWatchMs + 1, false},
