@@ -59,8 +59,8 @@ wine_display_start() {  # wine_display_start LOGDIR
       xcompmgr >"$logdir/xcompmgr.log" 2>&1 </dev/null &
       WINE_SESSION_XCOMPMGR=$! ;;
     openbox)
-      # Its own configuration (none of the user's), and picom's xrender backend: Xvfb has no GL.
-      openbox --sm-disable >"$logdir/openbox.log" 2>&1 </dev/null &
+      # The system's configuration (none of the user's), and picom's xrender backend: Xvfb has no GL.
+      openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$logdir/openbox.log" 2>&1 </dev/null &
       WINE_SESSION_WM=$!
       picom --backend xrender --config /dev/null >"$logdir/picom.log" 2>&1 </dev/null &
       WINE_SESSION_XCOMPMGR=$! ;;
