@@ -9,10 +9,11 @@ include(GoogleTest)
 # Seconds before ctest kills a test; a hung test never holds the run.
 set(OMBRIVO_TEST_TIMEOUT 60 CACHE STRING "Default per-test time-out in seconds")
 
-# ombrivo_add_gtest(name SOURCES ... LIBS ... [TIMEOUT s] [SERIAL])
+# ombrivo_add_gtest(name SOURCES ... LIBS ... [TIMEOUT s] [SERIAL] [WINDOW])
 # SERIAL: the test uses the shared display (focus, menus, screenshots) and must not overlap another.
+# WINDOW: its tests are about the window (label "window"), so they run under a desktop session too.
 function(ombrivo_add_gtest name)
-  cmake_parse_arguments(T "SERIAL" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SERIAL;WINDOW" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT ${OMBRIVO_TEST_TIMEOUT})
   endif()
@@ -21,6 +22,9 @@ function(ombrivo_add_gtest name)
   set(props TIMEOUT ${T_TIMEOUT})
   if(T_SERIAL)
     list(APPEND props RESOURCE_LOCK display)
+  endif()
+  if(T_WINDOW)
+    list(APPEND props LABELS window)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

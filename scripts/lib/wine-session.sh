@@ -11,6 +11,11 @@
 #    failed: Internal error"), and its desktop may come up late: the start returns only once a program
 #    started the way ctest starts one has run and found the keeper's window (WINE_SESSION_READY_SECONDS,
 #    180 by default).
+#
+# WINE_SESSION_DESKTOP picks what runs on the display: unset, xcompmgr alone and Managed=N, as the
+# suites run by default; "openbox" (openbox with picom) or "xfwm4" (xfwm4 with its own compositor),
+# a desktop as simulator users have one, with Wine's default managed mode. The start then also waits
+# until the window manager has taken the display.
 
 WINE_SESSION_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -49,15 +54,48 @@ wine_display_start() {  # wine_display_start LOGDIR
   done
   [[ -n ${WINE_SESSION_XVFB:-} ]] || { echo "wine-session: Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$n"
-  xcompmgr >"$logdir/xcompmgr.log" 2>&1 </dev/null &
-  WINE_SESSION_XCOMPMGR=$!
+  case ${WINE_SESSION_DESKTOP:-} in
+    '')
+      xcompmgr >"$logdir/xcompmgr.log" 2>&1 </dev/null &
+      WINE_SESSION_XCOMPMGR=$! ;;
+    openbox)
+      # The system's configuration (none of the user's), and picom's xrender backend: Xvfb has no GL.
+      openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$logdir/openbox.log" 2>&1 </dev/null &
+      WINE_SESSION_WM=$!
+      picom --backend xrender --config /dev/null >"$logdir/picom.log" 2>&1 </dev/null &
+      WINE_SESSION_XCOMPMGR=$! ;;
+    xfwm4)
+      # xfwm4 reads its settings through xfconf, which needs a session bus: a private one.
+      local bus
+      bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 </dev/null 2>"$logdir/dbus.log") ||
+        { echo "wine-session: no session bus for xfwm4 (see $logdir/dbus.log)" >&2; return 1; }
+      WINE_SESSION_DBUS=$(sed -n 2p <<<"$bus")
+      DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus") \
+        xfwm4 --compositor=on --sm-client-disable >"$logdir/xfwm4.log" 2>&1 </dev/null &
+      WINE_SESSION_WM=$! ;;
+    *) echo "wine-session: unknown desktop '$WINE_SESSION_DESKTOP' (openbox or xfwm4)" >&2; return 1 ;;
+  esac
+  [[ -z ${WINE_SESSION_WM:-} ]] || wine_desktop_wait_wm || return 1
+}
+
+# A window manager has taken the display once it names itself on the root window (EWMH's supporting
+# window check, which wmctrl -m reads).
+wine_desktop_wait_wm() {
+  local end=$((SECONDS + 30))
+  until wmctrl -m >/dev/null 2>&1; do
+    kill -0 "$WINE_SESSION_WM" 2>/dev/null || { echo "wine-session: $WINE_SESSION_DESKTOP ended at once" >&2; return 1; }
+    ((SECONDS < end)) || { echo "wine-session: $WINE_SESSION_DESKTOP did not take the display" >&2; return 1; }
+    sleep 0.1
+  done
 }
 
 wine_display_stop() {
   [[ -n ${WINE_SESSION_XCOMPMGR:-} ]] && kill "$WINE_SESSION_XCOMPMGR" 2>/dev/null
+  [[ -n ${WINE_SESSION_WM:-} ]] && kill "$WINE_SESSION_WM" 2>/dev/null
+  [[ -n ${WINE_SESSION_DBUS:-} ]] && kill "$WINE_SESSION_DBUS" 2>/dev/null
   [[ -n ${WINE_SESSION_XVFB:-} ]] && kill "$WINE_SESSION_XVFB" 2>/dev/null
   [[ -n ${WINE_SESSION_XVFB:-} ]] && wait "$WINE_SESSION_XVFB" 2>/dev/null
-  WINE_SESSION_XVFB= WINE_SESSION_XCOMPMGR=
+  WINE_SESSION_XVFB= WINE_SESSION_XCOMPMGR= WINE_SESSION_WM= WINE_SESSION_DBUS=
 }
 
 wine_session_start() {
@@ -68,7 +106,7 @@ wine_session_start() {
   trap 'exit 130' INT TERM
   wine_display_start "$WINE_SESSION_DIR" || return 1
 
-  wine_session_log "display $DISPLAY, prefix $WINEPREFIX"
+  wine_session_log "display $DISPLAY${WINE_SESSION_DESKTOP:+ ($WINE_SESSION_DESKTOP)}, prefix $WINEPREFIX"
   # The server must be persistent: one that ends between two tests is restarted by the next test,
   # together with fresh helpers that inherit (and hold) that test's captured output.
   # It refuses to start before the prefix folder exists.
@@ -78,7 +116,8 @@ wine_session_start() {
   fi
   setsid wineboot -i </dev/null >"$WINE_SESSION_DIR/wineboot.log" 2>&1 || true
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+  [[ -n ${WINE_SESSION_DESKTOP:-} ]] ||
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
   wine cmd /c exit </dev/null >/dev/null 2>&1
   [[ -d $WINEPREFIX/drive_c/windows/system32 ]] || { echo "wine-session: prefix was not created (see $WINE_SESSION_DIR/wineboot.log)" >&2; return 1; }
   wine_session_keep "$WINE_SESSION_DIR" && wine_session_wait_ready "$WINE_SESSION_DIR"

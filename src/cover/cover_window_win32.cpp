@@ -10,6 +10,7 @@
 #include "cover/cover_corners_win32.h"
 #include "cover/cover_events.h"
 #include "cover/cover_nudge.h"
+#include "cover/cover_place_keeper_win32.h"
 #include "cover/cover_window.h"
 #include "ombrivo_version.h"
 #include "settings/settings.h"
@@ -169,6 +170,7 @@ void GrowToABlackArea(HWND window) {
 }
 
 LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (KeepCoverPlace(window, message)) return 0;
   switch (message) {
     case WM_MOVE:
       NoteShownPlace(window);
@@ -274,7 +276,10 @@ bool OpenCover() {
   // Before it is first shown, so no rounded corner is ever seen.
   AskSquareCorners(CoverWindow);
   NoteShownPlace(CoverWindow);
+  RECT asked;
+  GetWindowRect(CoverWindow, &asked);
   ShowWindow(CoverWindow, SW_SHOWNORMAL);
+  WatchCoverPlace(CoverWindow, asked);
   gBlackBrush = CreateSolidBrush(RGB(0, 0, 0));
   RedrawWindow(CoverWindow, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_INTERNALPAINT);
   return true;
@@ -342,6 +347,8 @@ void SetCoverFrame(bool framed) {
   // Hiding hands activation to another window, and without a window manager showing may not bring
   // it back: the arrow keys would then go elsewhere right after the user took the frame away.
   const bool was_active = GetActiveWindow() == CoverWindow;
+  RECT asked;
+  GetWindowRect(CoverWindow, &asked);
   // Hidden while the style changes; showing it again makes Windows lay out the new frame
   // inside the same outer rectangle.
   HideCover();
@@ -355,6 +362,7 @@ void SetCoverFrame(bool framed) {
   }
   SetWindowLongA(CoverWindow, GWL_STYLE, static_cast<LONG>(style));
   ShowCover();
+  WatchCoverPlace(CoverWindow, asked);
   if (was_active) {
     SetForegroundWindow(CoverWindow);
     SetActiveWindow(CoverWindow);

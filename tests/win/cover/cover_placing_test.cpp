@@ -225,3 +225,61 @@ TEST_F(CoverWindowTest, CtrlArrowsStopAtABlackAreaOfOnePixel) {
 }
 
 }  // namespace
+
+namespace {
+
+DWORD WINAPI MoveFromAnotherThread(void*) {
+  SetWindowPos(CoverWindow, nullptr, 10, 250, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return 0;
+}
+
+// A cover shown partly off the screen, then moved at once in one of the ways a move can come: a move
+// of the kind a window manager makes (from the cover's own thread, outside anything the cover does)
+// is put back; another program's move (here another thread's, which reaches the cover as a sent
+// message) and a move by the user's key are kept. Without a window manager nothing else moves the
+// cover meanwhile, which is why a desktop session does not run this.
+TEST_F(CoverWindowTest, AMoveJustAfterTheShowIsPutBackOnlyWhenNoOneAskedForIt) {
+  struct Case {
+    const char* name;
+    int how;  // 0: as a window manager, 1: another thread, 2: an arrow key
+    long want_x, want_y;
+  } cases[] = {
+      {"pulled onto the screen as a window manager does", 0, -80, 200},
+      {"moved onto the screen by another program", 1, 10, 250},
+      {"moved by the user's arrow key", 2, -79, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetDefaultSettings();
+    Settings.PosWindowX = -80;
+    Settings.PosWindowY = 200;
+    OpenAsAtStartUp();
+    ASSERT_EQ(WindowRect(CoverWindow).left, -80);
+    const RECT shown = WindowRect(CoverWindow);
+    if (c.how == 0) {
+      SetWindowPos(CoverWindow, nullptr, 0, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    } else if (c.how == 1) {
+      HANDLE mover = CreateThread(nullptr, 0, MoveFromAnotherThread, nullptr, 0, nullptr);
+      ASSERT_NE(mover, nullptr);
+      // The move is a sent message: it is carried out while this thread takes its messages.
+      while (MsgWaitForMultipleObjects(1, &mover, FALSE, 5000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
+        wintest::PumpMessages(1);
+      CloseHandle(mover);
+    } else {
+      PostMessageA(CoverWindow, WM_KEYDOWN, VK_RIGHT, 1);
+    }
+    EXPECT_TRUE(wintest::WaitUntil(
+        [&] { return WindowRect(CoverWindow).left == c.want_x && WindowRect(CoverWindow).top == c.want_y; }, 3000))
+        << WindowRect(CoverWindow).left << "," << WindowRect(CoverWindow).top;
+    // And it stays there: a put-back is a message posted to this thread, so once the queue has
+    // been emptied it has been handled, had one been posted.
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    EXPECT_EQ(WindowRect(CoverWindow).left, c.want_x);
+    EXPECT_EQ(WindowRect(CoverWindow).right - WindowRect(CoverWindow).left, shown.right - shown.left);
+    CloseCover();
+    wintest::PumpMessages(20);
+  }
+}
+
+}  // namespace

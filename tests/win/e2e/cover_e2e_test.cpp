@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ombrivo_process.h"
+#include "x_window_win32.h"
 
 namespace {
 
@@ -147,6 +148,9 @@ TEST(CoverExe, MaximisedIsSavedAndReopensAsANormalWindowOfThatSize) {
   ASSERT_TRUE(p.Launch());
   ShowWindow(p.Window, SW_MAXIMIZE);
   ASSERT_TRUE(wintest::WaitUntil([&] { return IsZoomed(p.Window) != FALSE; }, 5000));
+  // A window manager gives a maximised window its own place and size, a moment later.
+  ASSERT_TRUE(WaitXAgrees(p.Window));
+  ASSERT_TRUE(p.WaitEventsHandled());
   const RECT r = WindowRectOf(p.Window);
   const SIZE client = ClientSizeOf(p.Window);
   ASSERT_TRUE(p.CloseAfterEvents());

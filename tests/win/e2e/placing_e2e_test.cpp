@@ -13,6 +13,8 @@
 #include "cover/cover_window.h"
 #include "ombrivo_process.h"
 #include "standin_driver.h"
+#include "unix_side_win32.h"
+#include "x_window_win32.h"
 
 namespace {
 
@@ -163,6 +165,40 @@ TEST(CoverPlacing, MoveAndSizeLoopsShowItSeeThroughAndGiveItsAlphaBack) {
     EXPECT_TRUE(p.WaitSettledAt(own, 5000)) << "alpha " << p.Alpha();
     EXPECT_TRUE(p.Close());
   }
+}
+
+// The mouse as the user drags: real pointer events on the display (xdotool), so that a window
+// manager, which follows the pointer itself once the drag is handed to it, sees them too. The drag
+// starts in the middle of the caption, between the outline's top and the client's.
+TEST(CoverPlacing, ADragByTheTitleBarShowsItSeeThroughAndMovesIt) {
+  OmbrivoProcess p;
+  ASSERT_TRUE(p.Start(IniText(200, 200, 200, 150, 0, 1, 1)));
+  ASSERT_TRUE(p.WaitSettledAt(255));
+  const RECT start = WindowRectOf(p.Window);
+  POINT client = {0, 0};
+  ASSERT_TRUE(ClientToScreen(p.Window, &client));
+  const long x = start.left + 40, y = (start.top + client.y) / 2;
+  auto pointer = [](const std::string& what) { return RunUnixProgram("xdotool", what); };
+  ASSERT_TRUE(pointer("mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1"));
+  EXPECT_TRUE(p.WaitAlpha(kPlacingAlpha, 10000)) << "alpha " << p.Alpha();
+  // Under a window manager the window manager moves the window while the button is held, and the
+  // cover reads where it went only once the drag is over: during the drag, ask the display.
+  auto shows_left = [&](long left) {
+    XPlace shown;
+    return ReadXPlace(p.Window, shown) && shown.Outline.left == left;
+  };
+  pointer("mousemove " + std::to_string(x + 10) + " " + std::to_string(y + 5));
+  EXPECT_TRUE(WaitUntil([&] { return shows_left(start.left + 10); }, 10000));
+  pointer("mousemove " + std::to_string(x + 60) + " " + std::to_string(y + 40));
+  EXPECT_TRUE(WaitUntil([&] { return shows_left(start.left + 60); }, 10000));
+  EXPECT_EQ(p.Alpha(), kPlacingAlpha);
+  pointer("mouseup 1");
+  EXPECT_TRUE(p.WaitSettledAt(255, 10000)) << "alpha " << p.Alpha();
+  const RECT moved = WindowRectOf(p.Window);
+  EXPECT_EQ(moved.left, start.left + 60);
+  EXPECT_EQ(moved.top, start.top + 40);
+  ASSERT_TRUE(p.CloseAfterEvents());
+  EXPECT_EQ(p.IniBytes(), IniText(start.left + 60, start.top + 40, 200, 150, 0, 1, 1));
 }
 
 // A loop that starts while a fade runs holds the fade where it stood; the fade goes on from there.

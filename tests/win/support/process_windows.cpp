@@ -18,7 +18,8 @@ int ProcessWindowCount(DWORD pid) {
   while ((w = FindWindowExA(nullptr, w, nullptr, nullptr)) != nullptr) {
     DWORD owner = 0;
     GetWindowThreadProcessId(w, &owner);
-    count += owner == pid;
+    char cls[8] = {};
+    if (owner == pid && !(GetClassNameA(w, cls, sizeof cls) == 3 && lstrcmpiA(cls, "IME") == 0)) ++count;
   }
   return count;
 }

@@ -10,7 +10,9 @@ namespace wintest {
 // visible_only skips hidden ones. nullptr when there is none.
 HWND ProcessWindow(DWORD pid, const char* cls, bool visible_only = false);
 
-// How many top-level windows of any class process pid owns.
+// How many top-level windows of any class process pid owns, less the system's "Default IME" window:
+// the system makes one for a thread when the thread first has the keyboard focus, which a window
+// manager gives at a moment of its own choosing, so it is no window of the program's.
 int ProcessWindowCount(DWORD pid);
 
 }  // namespace wintest

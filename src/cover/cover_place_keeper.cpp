@@ -1,0 +1,51 @@
+#include "cover/cover_place_keeper.h"
+
+#include <algorithm>
+
+namespace {
+
+struct PlaceWatch {
+  bool Active = false;
+  CoverOutline Asked = {};
+  CoverOutline Monitor = {};
+  uint64_t ShownAt = 0;
+};
+PlaceWatch gWatch;
+
+// How much of the outline lies off the monitor, in square pixels.
+int64_t AreaOff(const CoverOutline& r, const CoverOutline& monitor) {
+  const int64_t w = std::max<int64_t>(0, int64_t{r.Right} - r.Left), h = std::max<int64_t>(0, int64_t{r.Bottom} - r.Top);
+  const int64_t iw = std::max<int64_t>(0, int64_t{std::min(r.Right, monitor.Right)} - std::max(r.Left, monitor.Left));
+  const int64_t ih = std::max<int64_t>(0, int64_t{std::min(r.Bottom, monitor.Bottom)} - std::max(r.Top, monitor.Top));
+  return w * h - iw * ih;
+}
+
+bool SameOutline(const CoverOutline& a, const CoverOutline& b) {
+  return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+}
+
+}  // namespace
+
+void WatchShownPlace(const CoverOutline& asked, const CoverOutline& monitor, uint64_t now_ms) {
+  gWatch = PlaceWatch();
+  if (AreaOff(asked, monitor) == 0) return;
+  gWatch = {true, asked, monitor, now_ms};
+}
+
+void StopWatchingPlace() { gWatch.Active = false; }
+
+bool WatchingPlace() { return gWatch.Active; }
+
+bool PlaceToPutBack(const CoverOutline& now, uint64_t now_ms, CoverOutline& back) {
+  if (!gWatch.Active) return false;
+  if (now_ms - gWatch.ShownAt > kPlaceWatchMs) {
+    gWatch.Active = false;
+    return false;
+  }
+  // A show or a style change that leaves the outline where it is: still waiting for the answer.
+  if (SameOutline(now, gWatch.Asked)) return false;
+  gWatch.Active = false;
+  if (AreaOff(now, gWatch.Monitor) >= AreaOff(gWatch.Asked, gWatch.Monitor)) return false;
+  back = gWatch.Asked;
+  return true;
+}

@@ -1,0 +1,34 @@
+// Keeping the cover where it was asked to stand. A window manager pulls a window that is partly off
+// its monitor onto it when the window is mapped (at start-up's show, and again at each show of the
+// frame step), while it leaves a move the program makes afterwards alone. So, for a short while after
+// each show, a move the window manager makes on its own is answered once by putting the cover back.
+// Portable: the window layer (cover_place_keeper_win32.cpp) decodes the messages and reads the clock.
+#pragma once
+
+#include <cstdint>
+
+struct CoverOutline {
+  int32_t Left, Top, Right, Bottom;
+};
+
+// How long after a show a move still counts as the window manager's answer to it. Measured under
+// openbox and xfwm4 (Xvfb, Wine 8, the cover's thread reading the display every millisecond): the
+// move comes 0.11 to 0.13 s after the show on a quiet machine, and up to 0.39 s (openbox) and
+// 0.57 s (xfwm4) with stress-ng on every core and four Wine suites beside it. The main loop reads
+// the display once a pass, so the move reaches the cover at the first pass after that, which at
+// start-up is the first pass that finds no event queued (0.10 to 0.17 s after the show). Three and
+// a half times the slowest answer.
+inline constexpr uint64_t kPlaceWatchMs = 2000;
+
+// The cover has just been shown where it was asked to stand (asked), on this monitor, at now_ms.
+// Only a place partly off the monitor is watched: a window manager leaves any other alone.
+void WatchShownPlace(const CoverOutline& asked, const CoverOutline& monitor, uint64_t now_ms);
+// The user moves or sizes the cover (a drag, a key), or it is minimised or maximised: what
+// happens to its place from now on is theirs.
+void StopWatchingPlace();
+bool WatchingPlace();
+// The window now stands at now, moved by nothing the cover itself did. True, with the outline to go
+// back to, when this is a window manager's pull: within the watch's time, away from the asked place,
+// and less of the window off the monitor than before. Any move ends the watch, so the cover is put
+// back at most once, and another program's move elsewhere is kept.
+bool PlaceToPutBack(const CoverOutline& now, uint64_t now_ms, CoverOutline& back);

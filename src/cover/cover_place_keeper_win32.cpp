@@ -1,0 +1,90 @@
+// Puts the cover back where it was shown when a window manager moves it on its own just after the
+// show. Under Windows, and under Wine without a window manager, no such move ever comes.
+#include "cover/cover_place_keeper_win32.h"
+
+#include "cover/cover_place_keeper.h"
+
+namespace {
+
+// Posted to the cover to put it back once the display's answers read with the pull are handled:
+// put back from inside the pull's own handling, the next of those answers moves it again.
+constexpr UINT kPutBackMessage = WM_APP + 22;
+
+struct PendingPutBack {
+  bool Pending = false;
+  RECT Pulled = {};  // where the window manager left it
+  RECT Back = {};
+};
+PendingPutBack gPending;
+
+CoverOutline OutlineOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+void Forget() {
+  StopWatchingPlace();
+  gPending.Pending = false;
+}
+
+void PutBack(HWND window) {
+  if (!gPending.Pending) return;
+  gPending.Pending = false;
+  RECT now;
+  GetWindowRect(window, &now);
+  // Moved again meanwhile, by the window manager or anyone: that place stays.
+  if (!SameRect(now, gPending.Pulled) || IsIconic(window) || IsZoomed(window)) return;
+  const RECT& b = gPending.Back;
+  SetWindowPos(window, nullptr, b.left, b.top, b.right - b.left, b.bottom - b.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
+void WatchCoverPlace(HWND window, const RECT& asked) {
+  // A pull read while the cover was hidden (the frame step waits for the window manager there) is
+  // still to be answered: the show was asked at the pulled place, and the put-back takes it home.
+  if (gPending.Pending) return;
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  if (IsIconic(window) || IsZoomed(window) ||
+      !GetMonitorInfoA(MonitorFromRect(&asked, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    StopWatchingPlace();
+    return;
+  }
+  WatchShownPlace(OutlineOf(asked), OutlineOf(monitor.rcMonitor), GetTickCount64());
+}
+
+bool KeepCoverPlace(HWND window, UINT message) {
+  switch (message) {
+    case kPutBackMessage:
+      PutBack(window);
+      return true;
+    case WM_ENTERSIZEMOVE:
+    case WM_SYSCOMMAND:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_NCLBUTTONDOWN:
+      // The user takes the cover in hand: the system menu, a drag or a size, a key.
+      Forget();
+      return false;
+    case WM_WINDOWPOSCHANGED:
+      break;
+    default:
+      return false;
+  }
+  if (!WatchingPlace()) return false;
+  // A sent message from another thread: another program moved or sized the cover, which is its
+  // right; a window manager's move comes from the thread's own reading of the display.
+  if (IsIconic(window) || IsZoomed(window) || InSendMessage()) {
+    Forget();
+    return false;
+  }
+  RECT now;
+  GetWindowRect(window, &now);
+  CoverOutline back;
+  if (!PlaceToPutBack(OutlineOf(now), GetTickCount64(), back)) return false;
+  gPending = {true, now, RECT{back.Left, back.Top, back.Right, back.Bottom}};
+  PostMessageA(window, kPutBackMessage, 0, 0);
+  return false;
+}

@@ -1,0 +1,12 @@
+// The window side of keeping the cover's place (cover_place_keeper.h): what starts the watch after
+// a show, and what the cover's window procedure passes on to it.
+#pragma once
+
+#include <windows.h>
+
+// The window has just been shown, asked to stand at asked (its outline before the show).
+void WatchCoverPlace(HWND window, const RECT& asked);
+// Every message of the cover's window procedure, before the procedure handles it. Puts the cover
+// back, once, when a window manager has pulled it from where it was shown. True for the message it
+// posts itself to do so, which the procedure then answers with 0.
+bool KeepCoverPlace(HWND window, UINT message);

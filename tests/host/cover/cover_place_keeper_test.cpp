@@ -1,0 +1,69 @@
+// When a move just after a show is a window manager's pull to put back: a cover partly off its
+// monitor, pulled onto it within the watch's time, goes back once; every other move is kept.
+#include <gtest/gtest.h>
+
+#include "cover/cover_place_keeper.h"
+
+namespace {
+
+constexpr CoverOutline kMonitor = {0, 0, 1280, 1024};
+constexpr CoverOutline kLeftOff = {-80, 200, 218, 517};      // framed, 298 by 317, 80 px off the left
+constexpr CoverOutline kPastCorner = {1100, 850, 1398, 1167};  // past the right and bottom edges
+
+CoverOutline Moved(const CoverOutline& r, int32_t x, int32_t y) {
+  return {x, y, x + (r.Right - r.Left), y + (r.Bottom - r.Top)};
+}
+
+TEST(CoverPlaceKeeper, OnlyAPullOntoTheMonitorSoonAfterTheShowIsPutBackAndOnlyOnce) {
+  struct Case {
+    const char* name;
+    CoverOutline asked, now;
+    uint64_t after_ms;
+    bool put_back;
+  } cases[] = {
+      {"pulled in from the left", kLeftOff, Moved(kLeftOff, 0, 200), 110, true},
+      {"pulled in from the corner", kPastCorner, Moved(kPastCorner, 982, 707), 570, true},
+      {"pulled in and shrunk", kLeftOff, {0, 200, 200, 400}, 110, true},
+      {"pulled in at the end of the watch", kLeftOff, Moved(kLeftOff, 0, 200), kPlaceWatchMs, true},
+      {"pulled in after the watch", kLeftOff, Moved(kLeftOff, 0, 200), kPlaceWatchMs + 1, false},
+      {"moved farther off", kLeftOff, Moved(kLeftOff, -120, 200), 110, false},
+      {"moved along the edge, as far off", kLeftOff, Moved(kLeftOff, -80, 300), 110, false},
+      {"shown wholly on the monitor, then moved", {300, 200, 598, 517}, Moved(kLeftOff, 100, 120), 110, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WatchShownPlace(c.asked, kMonitor, 5000);
+    // The show's own messages leave the window where it was asked to be.
+    CoverOutline back = {};
+    EXPECT_FALSE(PlaceToPutBack(c.asked, 5000 + 5, back));
+    EXPECT_EQ(PlaceToPutBack(c.now, 5000 + c.after_ms, back), c.put_back);
+    if (c.put_back) {
+      EXPECT_EQ(back.Left, c.asked.Left);
+      EXPECT_EQ(back.Top, c.asked.Top);
+      EXPECT_EQ(back.Right, c.asked.Right);
+      EXPECT_EQ(back.Bottom, c.asked.Bottom);
+    }
+    // Whatever the answer, the watch is over: a second pull stays where it is.
+    EXPECT_FALSE(WatchingPlace());
+    EXPECT_FALSE(PlaceToPutBack(c.now, 5000 + c.after_ms + 1, back));
+  }
+}
+
+TEST(CoverPlaceKeeper, TheUserTakingTheCoverEndsTheWatchAndANewShowStartsAnother) {
+  CoverOutline back = {};
+  WatchShownPlace(kLeftOff, kMonitor, 100);
+  StopWatchingPlace();
+  EXPECT_FALSE(PlaceToPutBack(Moved(kLeftOff, 0, 200), 150, back));
+
+  // The frame step shows the cover again: its own watch, timed from that show.
+  WatchShownPlace(kLeftOff, kMonitor, 100);
+  WatchShownPlace(kLeftOff, kMonitor, 100 + kPlaceWatchMs);
+  EXPECT_TRUE(PlaceToPutBack(Moved(kLeftOff, 0, 200), 100 + kPlaceWatchMs + 100, back));
+
+  // A show wholly on the monitor ends a watch still running.
+  WatchShownPlace(kLeftOff, kMonitor, 100);
+  WatchShownPlace({10, 10, 308, 327}, kMonitor, 120);
+  EXPECT_FALSE(WatchingPlace());
+}
+
+}  // namespace

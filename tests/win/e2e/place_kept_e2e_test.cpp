@@ -1,0 +1,85 @@
+// A cover partly off the screen comes back exactly where the file says, run after run and through
+// Sans Bordure both ways, framed and borderless: a window manager pulls such a window onto the
+// screen as it maps it, and Ombrivo puts it back. Without a window manager nothing moves it at all;
+// the test holds in both sessions. Each check waits until the display shows the cover mapped where
+// it belongs, so a pull that was not put back shows as a failure rather than passing unseen.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ombrivo_process.h"
+#include "x_window_win32.h"
+
+namespace {
+
+using namespace wintest;
+
+std::string RectText(const RECT& r) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%ld,%ld %ldx%ld", r.left, r.top, r.right - r.left, r.bottom - r.top);
+  return text;
+}
+
+// The cover stands at outline on the display and in Win32, and still does once every event the
+// display's answers made has been handled.
+void ExpectStandsAt(OmbrivoProcess& p, const RECT& outline) {
+  XPlace shown;
+  EXPECT_TRUE(WaitXShows(p.Window, outline))
+      << "the display shows " << (ReadXPlace(p.Window, shown) ? RectText(shown.Outline) : std::string("nothing"))
+      << (shown.Viewable ? "" : " (not mapped)") << ", want " << RectText(outline);
+  ASSERT_TRUE(p.WaitEventsHandled());
+  EXPECT_TRUE(SameRect(WindowRectOf(p.Window), outline)) << RectText(WindowRectOf(p.Window));
+}
+
+void ToggleFrame(OmbrivoProcess& p, bool framed) {
+  PostMessageA(p.Window, WM_COMMAND, MAKEWPARAM(1, 0), 0);
+  ASSERT_TRUE(WaitUntil([&] { return (framed ? Framed(p.Window) : Frameless(p.Window)) && IsWindowVisible(p.Window); },
+                        10000));
+}
+
+TEST(CoverPlaceKept, PartlyOffTheScreenItComesBackThereRunAfterRunAndThroughSansBordure) {
+  const int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
+  struct Case {
+    const char* name;
+    int x, y, border;
+  } cases[] = {
+      {"framed, 80 px off the left edge", -80, 200, 1},
+      {"borderless, past the right and bottom edges", screen_w - 200, screen_h - 150, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniValues v;
+    v.pos_x = c.x;
+    v.pos_y = c.y;
+    v.border = c.border;
+    const std::string file = IniText(v);
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.MakeFolder("place-kept", file));
+    RECT outline = {};
+    for (int run = 0; run < 3; ++run) {
+      SCOPED_TRACE("run " + std::to_string(run + 1));
+      ASSERT_TRUE(p.Restart());
+      if (run == 0) {
+        outline = WindowRectOf(p.Window);
+        ASSERT_EQ(outline.left, c.x);
+        ASSERT_EQ(outline.top, c.y);
+      }
+      ExpectStandsAt(p, outline);
+      if (HasFatalFailure()) return;
+      ASSERT_TRUE(p.CloseAfterEvents());
+      EXPECT_EQ(p.IniBytes(), file);
+    }
+    // Sans Bordure both ways: each hides and shows the cover, and each show is mapped anew.
+    ASSERT_TRUE(p.Restart());
+    ASSERT_NO_FATAL_FAILURE(ToggleFrame(p, c.border == 0));
+    ExpectStandsAt(p, outline);
+    ASSERT_NO_FATAL_FAILURE(ToggleFrame(p, c.border != 0));
+    ExpectStandsAt(p, outline);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(p.CloseAfterEvents());
+    EXPECT_EQ(p.IniBytes(), file);
+  }
+}
+
+}  // namespace
