@@ -156,17 +156,18 @@ void ApplyNudge(HWND window, const CoverNudge& asked) {
 
 // A borderless outline smaller than the frame plus 1 by 1 that gets its frame back would have no black
 // area left to right-click: it grows at its right and bottom edges until it has one, its top-left
-// corner staying. Its own WM_SIZE records the change.
-void GrowToABlackArea(HWND window) {
+// corner staying. Its own WM_SIZE records the change. True when it grew.
+bool GrowToABlackArea(HWND window) {
   // A minimised or maximised window has a place of the system's.
-  if (IsIconic(window) || IsZoomed(window)) return;
+  if (IsIconic(window) || IsZoomed(window)) return false;
   const SIZE frame = StyleFrame(window);
   RECT r;
   GetWindowRect(window, &r);
   const LONG width = std::max<LONG>(r.right - r.left, frame.cx + 1);
   const LONG height = std::max<LONG>(r.bottom - r.top, frame.cy + 1);
-  if (width == r.right - r.left && height == r.bottom - r.top) return;
+  if (width == r.right - r.left && height == r.bottom - r.top) return false;
   SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return true;
 }
 
 LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -375,7 +376,13 @@ void ToggleCoverFrame() {
   if (CoverWindow == nullptr) return;
   const bool framed = Borderless == 1;
   SetCoverFrame(framed);
-  if (framed) GrowToABlackArea(CoverWindow);
+  if (framed && GrowToABlackArea(CoverWindow)) {
+    // The grown outline is the cover's own place now: a window manager's pull of the show that
+    // comes later is put back to it.
+    RECT grown;
+    GetWindowRect(CoverWindow, &grown);
+    WatchCoverPlace(CoverWindow, grown);
+  }
   Settings.Border = Borderless == 1 ? 0 : 1;
 }
 
