@@ -9,17 +9,12 @@
 #include <string>
 
 #include "ombrivo_process.h"
+#include "process_windows.h"
 #include "x_window_win32.h"
 
 namespace {
 
 using namespace wintest;
-
-std::string RectText(const RECT& r) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%ld,%ld %ldx%ld", r.left, r.top, r.right - r.left, r.bottom - r.top);
-  return text;
-}
 
 // The cover stands at outline on the display and in Win32, and still does once every event the
 // display's answers made has been handled.

@@ -12,6 +12,7 @@
 
 #include "cover/cover_window.h"
 #include "ombrivo_process.h"
+#include "process_windows.h"
 #include "standin_driver.h"
 #include "unix_side_win32.h"
 #include "x_window_win32.h"
@@ -19,12 +20,6 @@
 namespace {
 
 using namespace wintest;
-
-std::string RectText(const RECT& r) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%ld,%ld %ldx%ld", r.left, r.top, r.right - r.left, r.bottom - r.top);
-  return text;
-}
 
 bool WaitFrame(HWND w, bool framed) {
   return WaitUntil([&] { return (framed ? Framed(w) : Frameless(w)) && IsWindowVisible(w); }, 5000);

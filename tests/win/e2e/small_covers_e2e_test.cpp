@@ -9,17 +9,12 @@
 #include <string>
 
 #include "ombrivo_process.h"
+#include "process_windows.h"
 #include "pointer_input.h"
 
 namespace {
 
 using namespace wintest;
-
-std::string RectText(const RECT& r) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%ld,%ld %ldx%ld", r.left, r.top, r.right - r.left, r.bottom - r.top);
-  return text;
-}
 
 RECT Outline(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
 
@@ -41,29 +36,12 @@ TEST(SmallCovers, FramedOutlinesSmallerThanTheFrameComeBackRunAfterRun) {
     SCOPED_TRACE(c.name);
     OmbrivoProcess p;
     ASSERT_TRUE(p.Start(IniText(250, 150, 200, 150, 0), "small-framed"));
-    // A keyboard size loop left before an arrow picked its edge: what it allowed ends with it.
-    PostMessageA(p.Window, WM_SYSCOMMAND, SC_SIZE, 0);
-    PressKey(p.Window, VK_ESCAPE);
-    ASSERT_TRUE(p.WaitEventsHandled());
     const RECT want = Outline(310, 220, c.w, c.h);
     // Another program lays it there, as a drag would not.
     SetWindowPos(p.Window, nullptr, want.left, want.top, c.w, c.h, SWP_NOZORDER | SWP_NOACTIVATE);
     ASSERT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 5000))
         << RectText(WindowRectOf(p.Window));
     EXPECT_EQ(ClientSizeOf(p.Window).cy, 0) << "the frame leaves no client";
-    // Moved by the keyboard in the system's move loop, 8 px left, it keeps its size.
-    // (The loop moves the window when it sees the pointer it put 8 px further, so Return waits for it.)
-    PostMessageA(p.Window, WM_SYSCOMMAND, SC_MOVE, 0);
-    ASSERT_TRUE(WaitUntil([&] { return InMoveSizeLoop(p.Window); }, 5000));
-    PressKey(p.Window, VK_LEFT);
-    const RECT moved = Outline(want.left - 8, want.top, c.w, c.h);
-    EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), moved); }, 5000))
-        << RectText(WindowRectOf(p.Window));
-    PressKey(p.Window, VK_RETURN);
-    EXPECT_TRUE(WaitUntil([&] { return !InMoveSizeLoop(p.Window); }, 5000));
-    EXPECT_TRUE(SameRect(WindowRectOf(p.Window), moved)) << RectText(WindowRectOf(p.Window));
-    SetWindowPos(p.Window, nullptr, want.left, want.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ASSERT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 5000));
     ASSERT_TRUE(p.CloseAfterEvents());
     const std::string file = IniText(want.left, want.top, c.w - frame.cx, c.h - frame.cy, 0);
     EXPECT_EQ(p.IniBytes(), file);
@@ -75,6 +53,42 @@ TEST(SmallCovers, FramedOutlinesSmallerThanTheFrameComeBackRunAfterRun) {
       ASSERT_TRUE(p.CloseAfterEvents());
       EXPECT_EQ(p.IniBytes(), file);
     }
+  }
+}
+
+// The system's keyboard loops (Size and Move of the system menu) leave such an outline as it is: a size
+// loop left before an arrow picked its edge takes what it allowed away with it, and a move keeps the size.
+TEST(SmallCovers, TheSystemsKeyboardLoopsLeaveASmallFramedOutlineAsItIs) {
+  const SIZE frame = CoverFrameSize();
+  for (const SIZE size : {SIZE{40, frame.cy - 7}, SIZE{5, 12}}) {
+    SCOPED_TRACE(std::to_string(size.cx) + " by " + std::to_string(size.cy));
+    const int w = size.cx, h = size.cy;
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.Start(IniText(250, 150, 200, 150, 0), "small-framed-loops"));
+    // A keyboard size loop left before an arrow picked its edge: what it allowed ends with it.
+    PostMessageA(p.Window, WM_SYSCOMMAND, SC_SIZE, 0);
+    PressKey(p.Window, VK_ESCAPE);
+    ASSERT_TRUE(p.WaitEventsHandled());
+    const RECT want = Outline(310, 220, w, h);
+    // Another program lays it there, as a drag would not.
+    SetWindowPos(p.Window, nullptr, want.left, want.top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 5000))
+        << RectText(WindowRectOf(p.Window));
+    EXPECT_EQ(ClientSizeOf(p.Window).cy, 0) << "the frame leaves no client";
+    // Moved by the keyboard in the system's move loop, 8 px left, it keeps its size.
+    // (The loop moves the window when it sees the pointer it put 8 px further, so Return waits for it.)
+    PostMessageA(p.Window, WM_SYSCOMMAND, SC_MOVE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return InMoveSizeLoop(p.Window); }, 5000));
+    PressKey(p.Window, VK_LEFT);
+    const RECT moved = Outline(want.left - 8, want.top, w, h);
+    EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), moved); }, 5000))
+        << RectText(WindowRectOf(p.Window));
+    PressKey(p.Window, VK_RETURN);
+    EXPECT_TRUE(WaitUntil([&] { return !InMoveSizeLoop(p.Window); }, 5000));
+    EXPECT_TRUE(SameRect(WindowRectOf(p.Window), moved)) << RectText(WindowRectOf(p.Window));
+    SetWindowPos(p.Window, nullptr, want.left, want.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 5000));
+    ASSERT_TRUE(p.CloseAfterEvents());
   }
 }
 

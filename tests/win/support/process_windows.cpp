@@ -1,5 +1,7 @@
 #include "process_windows.h"
 
+#include <cstdio>
+
 namespace wintest {
 
 HWND ProcessWindow(DWORD pid, const char* cls, bool visible_only) {
@@ -22,6 +24,12 @@ int ProcessWindowCount(DWORD pid) {
     if (owner == pid && !(GetClassNameA(w, cls, sizeof cls) == 3 && lstrcmpiA(cls, "IME") == 0)) ++count;
   }
   return count;
+}
+
+std::string RectText(const RECT& r) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%ld,%ld %ldx%ld", r.left, r.top, r.right - r.left, r.bottom - r.top);
+  return text;
 }
 
 }  // namespace wintest

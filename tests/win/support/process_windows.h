@@ -4,7 +4,12 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace wintest {
+
+// A window's outline as "left,top widthxheight", for the failure messages of the placing tests.
+std::string RectText(const RECT& r);
 
 // The first top-level window of class cls (a name, or "#32768" style) that process pid owns;
 // visible_only skips hidden ones. nullptr when there is none.
