@@ -16,6 +16,6 @@ extern CornerRequest CoverCornerRequest;
 
 // Asks the desktop window manager not to round window's corners. The call is looked up at run time,
 // in the system's own dwmapi.dll, so the program starts where it or the call is missing; any failure
-// is ignored. Asked once,
-// when the window is created: the preference belongs to the window and stays through its style changes.
+// is ignored. Asked once, when the window is created: the preference belongs to the window and stays
+// through its style changes.
 void AskSquareCorners(HWND window);

@@ -60,6 +60,13 @@ SIZE StyleFrame(HWND window) {
   return {r.right - r.left, r.bottom - r.top};
 }
 
+// An outline less the frame of the window's present style: the client the system lays out in it, or
+// less than nothing where the outline is smaller than the frame.
+SIZE OutlineLessStyleFrame(HWND window, const RECT& outline) {
+  const SIZE frame = StyleFrame(window);
+  return {outline.right - outline.left - frame.cx, outline.bottom - outline.top - frame.cy};
+}
+
 // While the user moves or sizes the cover in the system's loop, with the mouse or from the system
 // menu. It begins with the command that starts the loop, since the system asks for the smallest
 // tracking size before it sends WM_ENTERSIZEMOVE, and ends with WM_EXITSIZEMOVE or with the command
@@ -406,9 +413,9 @@ void RecordCoverSize() {
     if (!RestoredOutline(outline)) return;
     // The restored outline less the frame, as the system lays it out: its client, or less than
     // nothing where the outline is smaller than the frame, as below.
-    const SIZE frame = StyleFrame(CoverWindow);
-    width = outline.right - outline.left - frame.cx;
-    height = outline.bottom - outline.top - frame.cy;
+    const SIZE rest = OutlineLessStyleFrame(CoverWindow, outline);
+    width = rest.cx;
+    height = rest.cy;
   } else {
     // No menu bar, so the client rectangle is the whole black area.
     RECT r;
@@ -421,9 +428,9 @@ void RecordCoverSize() {
     if (width == 0 || height == 0) {
       RECT outline;
       GetWindowRect(CoverWindow, &outline);
-      const SIZE frame = StyleFrame(CoverWindow);
-      if (width == 0) width = outline.right - outline.left - frame.cx;
-      if (height == 0) height = outline.bottom - outline.top - frame.cy;
+      const SIZE rest = OutlineLessStyleFrame(CoverWindow, outline);
+      if (width == 0) width = rest.cx;
+      if (height == 0) height = rest.cy;
     }
   }
   Settings.TailleWindowX = Low16(width);
