@@ -16,6 +16,11 @@
 # suites run by default; "openbox" (openbox with picom) or "xfwm4" (xfwm4 with its own compositor),
 # a desktop as simulator users have one, with Wine's default managed mode. The start then also waits
 # until the window manager has taken the display.
+#
+# WINE_SESSION_MONITORS=2 makes a session with two monitors, as home cockpits have them: a secondary
+# of 1280x1024 at (-1280,0)-(0,1024), left of the primary of 1600x1200 at (0,0)-(1600,1200), with a
+# gap under the secondary. X coordinates there are Win32's plus 1280. Its start waits until programs of
+# both architectures see both monitors.
 
 WINE_SESSION_LIB=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -32,27 +37,52 @@ wine_session_pick_display() {
   return 1
 }
 
-# A private X display: Xvfb on a free number, with xcompmgr to blend layered windows. Sets DISPLAY,
-# WINE_SESSION_XVFB and WINE_SESSION_XCOMPMGR; logs go to the folder given. wine_display_stop ends it.
-wine_display_start() {  # wine_display_start LOGDIR
-  local logdir=$1 tries n
+# Starts an X server on a free display number: the command given, with the number put in place of
+# {}; sets WINE_SESSION_X_PID and WINE_SESSION_X_DISPLAY. The display is ours only when the lock file
+# names our server: when another session started one on the same number at the same moment, the
+# display answers either way, and ours exits or is slow.
+wine_x_server_start() {  # wine_x_server_start LOG COMMAND...
+  local log=$1 tries n i owner ours= arg args
+  shift
   for tries in 1 2 3 4 5; do
     n=$(wine_session_pick_display) || { echo "wine-session: no free display" >&2; return 1; }
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -nolisten unix-abstract >"$logdir/xvfb.log" 2>&1 </dev/null &
-    WINE_SESSION_XVFB=$!
-    # The display is ours only when the lock file names our Xvfb: when another session started one on
-    # the same number at the same moment, the display answers either way, and ours exits or is slow.
-    local i owner ours=
+    args=()
+    for arg in "$@"; do args+=("${arg//\{\}/$n}"); done
+    "${args[@]}" >"$log" 2>&1 </dev/null &
+    WINE_SESSION_X_PID=$!
+    ours=
     for i in $(seq 1 100); do
       owner=$(tr -dc 0-9 2>/dev/null </tmp/.X$n-lock)
-      if [[ $owner == "$WINE_SESSION_XVFB" ]] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then ours=1; break; fi
-      kill -0 "$WINE_SESSION_XVFB" 2>/dev/null || break
+      if [[ $owner == "$WINE_SESSION_X_PID" ]] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then ours=1; break; fi
+      kill -0 "$WINE_SESSION_X_PID" 2>/dev/null || break
       sleep 0.05
     done
-    [[ -n $ours ]] && break
-    kill "$WINE_SESSION_XVFB" 2>/dev/null; WINE_SESSION_XVFB=
+    if [[ -n $ours ]]; then WINE_SESSION_X_DISPLAY=$n; return 0; fi
+    kill "$WINE_SESSION_X_PID" 2>/dev/null; WINE_SESSION_X_PID=
   done
-  [[ -n ${WINE_SESSION_XVFB:-} ]] || { echo "wine-session: Xvfb did not start" >&2; return 1; }
+  return 1
+}
+
+# A private X display: Xvfb on a free number, with xcompmgr to blend layered windows. Sets DISPLAY,
+# WINE_SESSION_XVFB and WINE_SESSION_XCOMPMGR; logs go to the folder given. wine_display_stop ends it.
+# With WINE_SESSION_MONITORS=2 the display is a Xephyr with two Xinerama heads side by side, 1280x1024
+# and 1600x1200, inside that Xvfb (WINE_SESSION_XEPHYR): Xvfb's own +xinerama lays every head at 0,0.
+wine_display_start() {  # wine_display_start LOGDIR
+  local logdir=$1 n
+  local size=1280x1024
+  [[ ${WINE_SESSION_MONITORS:-1} == 2 ]] && size=2880x1200
+  wine_x_server_start "$logdir/xvfb.log" Xvfb ':{}' -screen 0 "${size}x24" -nolisten tcp -nolisten unix-abstract ||
+    { echo "wine-session: Xvfb did not start" >&2; return 1; }
+  WINE_SESSION_XVFB=$WINE_SESSION_X_PID n=$WINE_SESSION_X_DISPLAY
+  case ${WINE_SESSION_MONITORS:-1} in
+    1) ;;
+    2)
+      DISPLAY=":$n" wine_x_server_start "$logdir/xephyr.log" Xephyr ':{}' -screen 1280x1024 -screen 1600x1200 \
+          +xinerama -nolisten tcp -nolisten unix-abstract ||
+        { echo "wine-session: Xephyr did not start (see $logdir/xephyr.log)" >&2; return 1; }
+      WINE_SESSION_XEPHYR=$WINE_SESSION_X_PID n=$WINE_SESSION_X_DISPLAY ;;
+    *) echo "wine-session: WINE_SESSION_MONITORS is 1 or 2, not '$WINE_SESSION_MONITORS'" >&2; return 1 ;;
+  esac
   export DISPLAY=":$n"
   case ${WINE_SESSION_DESKTOP:-} in
     '')
@@ -93,9 +123,11 @@ wine_display_stop() {
   [[ -n ${WINE_SESSION_XCOMPMGR:-} ]] && kill "$WINE_SESSION_XCOMPMGR" 2>/dev/null
   [[ -n ${WINE_SESSION_WM:-} ]] && kill "$WINE_SESSION_WM" 2>/dev/null
   [[ -n ${WINE_SESSION_DBUS:-} ]] && kill "$WINE_SESSION_DBUS" 2>/dev/null
+  [[ -n ${WINE_SESSION_XEPHYR:-} ]] && kill "$WINE_SESSION_XEPHYR" 2>/dev/null
+  [[ -n ${WINE_SESSION_XEPHYR:-} ]] && wait "$WINE_SESSION_XEPHYR" 2>/dev/null
   [[ -n ${WINE_SESSION_XVFB:-} ]] && kill "$WINE_SESSION_XVFB" 2>/dev/null
   [[ -n ${WINE_SESSION_XVFB:-} ]] && wait "$WINE_SESSION_XVFB" 2>/dev/null
-  WINE_SESSION_XVFB= WINE_SESSION_XCOMPMGR= WINE_SESSION_WM= WINE_SESSION_DBUS=
+  WINE_SESSION_XVFB= WINE_SESSION_XEPHYR= WINE_SESSION_XCOMPMGR= WINE_SESSION_WM= WINE_SESSION_DBUS=
 }
 
 wine_session_start() {
@@ -118,6 +150,16 @@ wine_session_start() {
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f </dev/null >/dev/null 2>&1
   [[ -n ${WINE_SESSION_DESKTOP:-} ]] ||
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+  if [[ ${WINE_SESSION_MONITORS:-1} == 2 ]]; then
+    # Wine's XRandR view of a Xephyr has one output; its Xinerama view has both heads, and the second
+    # as primary puts the first left of it, at negative x. Read when the session's desktop starts, so
+    # the server starts again once the keys are there.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f </dev/null >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v PrimaryMonitor /d 1 /f </dev/null >/dev/null 2>&1
+    wineserver -k >/dev/null 2>&1 </dev/null
+    timeout 10 wineserver -w >/dev/null 2>&1 </dev/null || wineserver -k9 >/dev/null 2>&1 </dev/null
+    setsid wineserver -p </dev/null >/dev/null 2>&1 || { echo "wine-session: wineserver -p failed" >&2; return 1; }
+  fi
   wine cmd /c exit </dev/null >/dev/null 2>&1
   [[ -d $WINEPREFIX/drive_c/windows/system32 ]] || { echo "wine-session: prefix was not created (see $WINE_SESSION_DIR/wineboot.log)" >&2; return 1; }
   wine_session_keep "$WINE_SESSION_DIR" && wine_session_wait_ready "$WINE_SESSION_DIR"
@@ -135,23 +177,49 @@ wine_session_keep() {  # wine_session_keep DIR
   (setsid wine "$1/session_keeper.exe" </dev/null >/dev/null 2>&1 &)
 }
 
+# The monitors, one "monitor LEFT TOP RIGHT BOTTOM[ primary]" a line as the readiness probe prints them,
+# sorted, that every architecture must see before a session of WINE_SESSION_MONITORS is ready.
+wine_session_expected_monitors() {
+  case ${WINE_SESSION_MONITORS:-1} in
+    1) echo "monitor 0 0 1280 1024 primary" ;;
+    2) printf '%s\n' "monitor -1280 0 0 1024" "monitor 0 0 1600 1200 primary" ;;
+  esac
+}
+
 # Runs a trivial program, by its Linux path as ctest runs every test, until it has run and said so:
-# it says so once the session keeper's window exists, so the desktop takes windows too. DIR takes the
-# probe and its log.
+# it says so once the session keeper's window exists, so the desktop takes windows too. With two
+# monitors, the probe is built for both architectures and each must also list both monitors. DIR
+# takes the probes and their log.
 wine_session_wait_ready() {  # wine_session_wait_ready DIR
   local dir=$1
-  local budget=${WINE_SESSION_READY_SECONDS:-180} probe=$dir/session_ready.exe log=$dir/ready.log
-  x86_64-w64-mingw32-gcc-posix -O2 -static-libgcc -o "$probe" "$WINE_SESSION_LIB/session_ready_win32.c" >"$log" 2>&1 ||
+  local budget=${WINE_SESSION_READY_SECONDS:-180} log=$dir/ready.log probes=("$dir/session_ready.exe")
+  x86_64-w64-mingw32-gcc-posix -O2 -static-libgcc -o "$dir/session_ready.exe" "$WINE_SESSION_LIB/session_ready_win32.c" >"$log" 2>&1 ||
     { echo "wine-session: the readiness probe did not build (see $log)" >&2; return 1; }
-  local end=$((SECONDS + budget)) tries=0
+  if [[ ${WINE_SESSION_MONITORS:-1} != 1 ]]; then
+    probes+=("$dir/session_ready32.exe")
+    i686-w64-mingw32-gcc-posix -O2 -static-libgcc -o "$dir/session_ready32.exe" "$WINE_SESSION_LIB/session_ready_win32.c" >>"$log" 2>&1 ||
+      { echo "wine-session: the 32-bit readiness probe did not build (see $log)" >&2; return 1; }
+  fi
+  local expected end=$((SECONDS + budget)) tries=0 probe out ok
+  expected=$(wine_session_expected_monitors)
   while :; do
     tries=$((tries + 1))
-    if timeout 60 wine "$probe" </dev/null 2>>"$log" | tr -d '\r' | grep -qx 'session ready'; then
+    ok=1
+    for probe in "${probes[@]}"; do
+      out=$(timeout 60 wine "$probe" </dev/null 2>>"$log" | tr -d '\r')
+      if [[ $(head -n 1 <<<"$out") != 'session ready' ]]; then ok=; break; fi
+      # One monitor: the session is as it always was; only several must all be seen.
+      if [[ ${WINE_SESSION_MONITORS:-1} != 1 && $(sed 1d <<<"$out" | sort) != "$expected" ]]; then
+        echo "try $tries, $(basename "$probe") sees: $(sed 1d <<<"$out" | tr '\n' ';')" >>"$log"
+        ok=; break
+      fi
+    done
+    if [[ -n $ok ]]; then
       ((tries == 1)) || echo "wine-session: ready after $tries tries" >&2
       return 0
     fi
     if ((SECONDS >= end)); then
-      echo "wine-session: within ${budget} s the session did not start a program that found its keeper's window ($tries tries; see $log)" >&2
+      echo "wine-session: within ${budget} s the session did not start a program that found its keeper's window${probes[1]:+ and saw both monitors in both architectures} ($tries tries; see $log)" >&2
       return 1
     fi
     sleep 1
