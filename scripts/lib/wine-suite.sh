@@ -9,8 +9,14 @@
 #                                   wine-session.sh); the tests that cannot hold there are listed in
 #                                   tests/win/desktop-exclusions.txt and named, with their reason,
 #                                   instead of run
+#   wine_monitors_suite BUILD_DIR     the tests about places (WINE_SUITE_PLACE_TESTS) and those of two
+#                                   monitors (ctest label "monitors"), in a session of two monitors;
+#                                   the other sessions leave the label "monitors" out
 WINE_SUITE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 WINE_SUITE_EXCLUSIONS=$WINE_SUITE_ROOT/tests/win/desktop-exclusions.txt
+# The window tests about places, as ctest names them: start and exit, Sans Bordure both ways, the
+# arrow keys, drags, small covers, a place partly off the screen.
+WINE_SUITE_PLACE_TESTS='^(CoverExe|CoverPlacing|CoverPlaceKept|SmallCovers|ArrowTaps)\.'
 
 wine_suite() {
   local dir=$1 name jobs check rc=0
@@ -19,7 +25,7 @@ wine_suite() {
   source "$WINE_SUITE_ROOT/scripts/lib/wine-session.sh"
   WINE_SESSION_QUIET=1 wine_session_start || { echo "FAILED: wine session for $name"; return 1; }
   echo "=== tests $name"
-  ctest --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" || rc=1
+  ctest --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" -LE monitors || rc=1
   if [[ ${2:-} == checks ]]; then
     for check in "$WINE_SUITE_ROOT"/scripts/checks/*; do
       [[ -x $check ]] || continue
@@ -54,13 +60,26 @@ wine_desktop_suite() {
     echo "not run on $desktop: $n: $reason"
     names+=("^$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$n")\$")
   done < <(wine_desktop_exclusions "$desktop")
-  local filter=() exclude
-  [[ $scope == all ]] || filter=(-L window)
+  local filter=(-LE monitors) exclude
+  [[ $scope == all ]] || filter+=(-L window)
   if ((${#names[@]})); then
     exclude=$(IFS='|'; echo "${names[*]}")
     filter+=(-E "$exclude")
   fi
   ctest --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" "${filter[@]}" || rc=1
   echo "($desktop: ${#names[@]} tests listed above not run, each with its reason)"
+  return $rc
+}
+
+wine_monitors_suite() {
+  local dir=$1 name jobs rc=0
+  name=$(basename "$dir")
+  jobs=$(nproc 2>/dev/null || echo 2)
+  source "$WINE_SUITE_ROOT/scripts/lib/wine-session.sh"
+  WINE_SESSION_MONITORS=2 WINE_SESSION_QUIET=1 wine_session_start ||
+    { echo "FAILED: two-monitor session for $name"; return 1; }
+  echo "=== tests $name on two monitors (the tests about places, and those of two monitors)"
+  ctest --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" \
+    -R "$WINE_SUITE_PLACE_TESTS|^TwoMonitors\." -E "OnAThickerFrame$" || rc=1
   return $rc
 }

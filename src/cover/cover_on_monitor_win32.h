@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 // The outline the cover is created at, from the saved place and client size and the style it is
 // created with: the saved one, or, for this run, the default size where the saved one is a size no
 // cover saves, and the nearest monitor's work area where the outline meets no monitor. Starts the

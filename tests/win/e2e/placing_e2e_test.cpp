@@ -12,6 +12,7 @@
 
 #include "cover/cover_window.h"
 #include "ombrivo_process.h"
+#include "pointer_input.h"
 #include "process_windows.h"
 #include "standin_driver.h"
 #include "unix_side_win32.h"
@@ -174,7 +175,7 @@ TEST(CoverPlacing, ADragByTheTitleBarShowsItSeeThroughAndMovesIt) {
   ASSERT_TRUE(ClientToScreen(p.Window, &client));
   const long x = start.left + 40, y = (start.top + client.y) / 2;
   auto pointer = [](const std::string& what) { return RunUnixProgram("xdotool", what); };
-  ASSERT_TRUE(pointer("mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1"));
+  ASSERT_TRUE(pointer(PointerMoveWords({x, y}) + " mousedown 1"));
   EXPECT_TRUE(p.WaitAlpha(kPlacingAlpha, 10000)) << "alpha " << p.Alpha();
   // Under a window manager the window manager moves the window while the button is held, and the
   // cover reads where it went only once the drag is over: during the drag, ask the display.
@@ -182,9 +183,9 @@ TEST(CoverPlacing, ADragByTheTitleBarShowsItSeeThroughAndMovesIt) {
     XPlace shown;
     return ReadXPlace(p.Window, shown) && shown.Outline.left == left;
   };
-  pointer("mousemove " + std::to_string(x + 10) + " " + std::to_string(y + 5));
+  pointer(PointerMoveWords({x + 10, y + 5}));
   EXPECT_TRUE(WaitUntil([&] { return shows_left(start.left + 10); }, 10000));
-  pointer("mousemove " + std::to_string(x + 60) + " " + std::to_string(y + 40));
+  pointer(PointerMoveWords({x + 60, y + 40}));
   EXPECT_TRUE(WaitUntil([&] { return shows_left(start.left + 60); }, 10000));
   EXPECT_EQ(p.Alpha(), kPlacingAlpha);
   pointer("mouseup 1");

@@ -41,7 +41,10 @@ bool ReadXPlace(HWND window, XPlace& place) {
   RemoveTree(dir);
   if (!read) return false;
   place.Viewable = text.find("Map State: IsViewable") != std::string::npos;
-  const long x = Field(text, "Absolute upper-left X:"), y = Field(text, "Absolute upper-left Y:");
+  // The display's origin is the virtual screen's top-left corner: with a monitor left of or above the
+  // primary, Win32's coordinates there are negative and the display's are not.
+  const long x = Field(text, "Absolute upper-left X:") + GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const long y = Field(text, "Absolute upper-left Y:") + GetSystemMetrics(SM_YVIRTUALSCREEN);
   place.Outline = {x, y, x + Field(text, "Width:"), y + Field(text, "Height:")};
   return true;
 }

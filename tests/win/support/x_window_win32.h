@@ -10,7 +10,7 @@ namespace wintest {
 
 struct XPlace {
   bool Viewable = false;  // mapped, with every parent mapped
-  RECT Outline = {};      // on the root window
+  RECT Outline = {};      // on the root window, in Win32's screen coordinates
 };
 
 // False when the window has no X window (not under Wine) or xwininfo could not be read.
