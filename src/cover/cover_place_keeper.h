@@ -7,9 +7,7 @@
 
 #include <cstdint>
 
-struct CoverOutline {
-  int32_t Left, Top, Right, Bottom;
-};
+#include "cover/cover_outline.h"
 
 // How long after a show a move still counts as the window manager's answer to it. Measured under
 // openbox and xfwm4 (Xvfb, Wine 8, the cover's thread reading the display every millisecond): the

@@ -9,7 +9,8 @@
 #include "common/low_bits.h"
 #include "cover/cover_corners_win32.h"
 #include "cover/cover_events.h"
-#include "cover/cover_nudge.h"
+#include "cover/cover_nudge_win32.h"
+#include "cover/cover_outline_win32.h"
 #include "cover/cover_place_keeper_win32.h"
 #include "cover/cover_window.h"
 #include "ombrivo_version.h"
@@ -42,31 +43,6 @@ void ShowAlpha(uint8_t alpha) {
   SetLayeredWindowAttributes(CoverWindow, 0, alpha, LWA_ALPHA);
 }
 
-bool ArrowFromVirtualKey(WPARAM vk, ArrowKey& key) {
-  switch (vk) {
-    case VK_LEFT: key = ArrowKey::Left; return true;
-    case VK_RIGHT: key = ArrowKey::Right; return true;
-    case VK_UP: key = ArrowKey::Up; return true;
-    case VK_DOWN: key = ArrowKey::Down; return true;
-    default: return false;
-  }
-}
-
-// What the frame of the window's present style adds to its client size, as the system computes it.
-SIZE StyleFrame(HWND window) {
-  RECT r = {0, 0, 0, 0};
-  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
-  return {r.right - r.left, r.bottom - r.top};
-}
-
-// An outline less the frame of the window's present style: the client the system lays out in it, or
-// less than nothing where the outline is smaller than the frame.
-SIZE OutlineLessStyleFrame(HWND window, const RECT& outline) {
-  const SIZE frame = StyleFrame(window);
-  return {outline.right - outline.left - frame.cx, outline.bottom - outline.top - frame.cy};
-}
-
 // While the user moves or sizes the cover in the system's loop, with the mouse or from the system
 // menu. It begins with the command that starts the loop, since the system asks for the smallest
 // tracking size before it sends WM_ENTERSIZEMOVE, and ends with WM_EXITSIZEMOVE or with the command
@@ -77,104 +53,6 @@ bool StartsSizeMoveLoop(WPARAM command) {
   // The low four bits tell the edge, or that the loop began from the caption.
   const WPARAM what = command & 0xFFF0;
   return what == SC_SIZE || what == SC_MOVE;
-}
-
-// The smallest outline the system lets the window have. In the loop a framed cover keeps a black
-// area of 1 by 1, so a drag cannot leave it too small to see or right-click. Anywhere else any outline
-// goes: the system keeps a captioned window at least as wide as its buttons need (116 px under Wine,
-// about 136 on Windows 10 and 11), which would make a small cover grow at every start, since it is
-// always created framed, and would undo what another program or the settings file asks for.
-POINT SmallestTrackingSize(HWND window) {
-  if (!gInSizeMoveLoop || (GetWindowLongA(window, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME)) == 0) return {0, 0};
-  const SIZE frame = StyleFrame(window);
-  return {frame.cx + 1, frame.cy + 1};
-}
-
-// The frame of a framed window: its outline less its client as drawn. Where that tells nothing, the
-// style's own frame: while minimised (the outline on the screen is the icon's), and in a direction
-// in which an outline smaller than the frame has squeezed the client to nothing.
-FrameThickness MeasureFrame(HWND window) {
-  const SIZE style = StyleFrame(window);
-  if (IsIconic(window)) return {style.cx, style.cy};
-  RECT outline, client;
-  GetWindowRect(window, &outline);
-  GetClientRect(window, &client);
-  const int32_t client_width = client.right - client.left, client_height = client.bottom - client.top;
-  return {client_width > 0 ? (outline.right - outline.left) - client_width : style.cx,
-          client_height > 0 ? (outline.bottom - outline.top) - client_height : style.cy};
-}
-
-// The outline the window last had on the screen, not minimised, and whether it was maximised then:
-// where a minimised window comes back to. Kept here, in screen coordinates, because the placement the
-// system keeps for a minimised window is in workspace coordinates on Windows (moved by a taskbar at
-// the top or the left) and in screen ones under Wine.
-struct ShownPlace {
-  bool Known = false;
-  bool Maximised = false;
-  RECT Outline = {};
-};
-ShownPlace gShown;
-
-void NoteShownPlace(HWND window) {
-  if (IsIconic(window)) return;
-  gShown.Known = true;
-  gShown.Maximised = IsZoomed(window) != FALSE;
-  GetWindowRect(window, &gShown.Outline);
-}
-
-// Where the minimised window comes back to, so that a move made just before the minimise is not
-// lost; false when it comes back maximised (its maximised place was recorded while it was shown).
-bool RestoredOutline(RECT& outline) {
-  if (!gShown.Known || gShown.Maximised) return false;
-  outline = gShown.Outline;
-  return true;
-}
-
-// The arrow-key messages of the window waiting right behind the press being handled: presses,
-// repeats and releases of any arrow key, taken from the queue and their presses counted into run, so
-// they join it in one nudge and the cover stops as soon as the keys do, tapped or held, not seconds
-// later. Only while the very next message is such a key, so every other message keeps its place, and
-// a Shift or Ctrl pressed or let go in between (a message of its own) ends the run.
-void TakeWaitingArrowKeys(HWND window, ArrowPresses& run) {
-  MSG next;
-  ArrowKey key;
-  while (PeekMessageA(&next, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD) && next.hwnd == window &&
-         (next.message == WM_KEYDOWN || next.message == WM_KEYUP) && ArrowFromVirtualKey(next.wParam, key)) {
-    // The next message is this key, so the first message of its kind for the window is it too.
-    const UINT kind = next.message;
-    PeekMessageA(&next, window, kind, kind, PM_REMOVE | PM_NOYIELD);
-    if (kind == WM_KEYDOWN) CountPress(run, key);
-  }
-}
-
-// Moves or sizes the window like a drag would: its own WM_MOVE and WM_SIZE record the change.
-void ApplyNudge(HWND window, const CoverNudge& asked) {
-  // A minimised or maximised window has a place of the system's; nudging it would not last.
-  if (IsIconic(window) || IsZoomed(window)) return;
-  RECT r, client;
-  GetWindowRect(window, &r);
-  GetClientRect(window, &client);
-  const CoverNudge nudge = KeepBlackAreaVisible(asked, client.right - client.left, client.bottom - client.top);
-  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-  flags |= (nudge.Dw == 0 && nudge.Dh == 0) ? SWP_NOSIZE : SWP_NOMOVE;
-  SetWindowPos(window, nullptr, r.left + nudge.Dx, r.top + nudge.Dy, r.right - r.left + nudge.Dw,
-               r.bottom - r.top + nudge.Dh, flags);
-}
-
-// A borderless outline smaller than the frame plus 1 by 1 that gets its frame back would have no black
-// area left to right-click: it grows at its right and bottom edges until it has one, its top-left
-// corner staying. Its own WM_SIZE records the change. True when it grew.
-bool GrowToABlackArea(HWND window) {
-  // A minimised or maximised window has a place of the system's.
-  if (IsIconic(window) || IsZoomed(window)) return false;
-  const SIZE frame = StyleFrame(window);
-  RECT r;
-  GetWindowRect(window, &r);
-  const LONG width = std::max<LONG>(r.right - r.left, frame.cx + 1);
-  const LONG height = std::max<LONG>(r.bottom - r.top, frame.cy + 1);
-  if (width == r.right - r.left && height == r.bottom - r.top) return false;
-  SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  return true;
 }
 
 LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -220,21 +98,13 @@ LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
       gPlacing = false;
       ShowAlpha(gCoverAlpha);
       break;
-    case WM_KEYDOWN: {
-      ArrowKey key;
-      if (!ArrowFromVirtualKey(wparam, key)) break;
-      // The modifiers as of this press; the keys joined to it had the same.
-      const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
-      ArrowPresses run;
-      CountPress(run, key);
-      TakeWaitingArrowKeys(window, run);
-      ApplyNudge(window, NudgeFor(run, shift, ctrl));
-      return 0;
-    }
+    case WM_KEYDOWN:
+      if (NudgeForKeyDown(window, wparam)) return 0;
+      break;
     case WM_GETMINMAXINFO:
       // The largest size and the maximised place stay the system's. Sent before WM_NCCREATE, so it
       // must not need CoverWindow.
-      reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = SmallestTrackingSize(window);
+      reinterpret_cast<MINMAXINFO*>(lparam)->ptMinTrackSize = MinTrackSize(window, gInSizeMoveLoop);
       return 0;
     case WM_ENDSESSION:
       // Answered only after the save: once it returns, the system ends the process.
@@ -351,7 +221,10 @@ void SetCoverFrame(bool framed) {
   if (CoverWindow == nullptr) return;
   const DWORD before = static_cast<DWORD>(GetWindowLongA(CoverWindow, GWL_STYLE));
   // The frame as this system draws it, so the exit path can take exactly it off again.
-  if (!framed && (before & (WS_CAPTION | WS_THICKFRAME)) != 0) CoverFrameThickness = MeasureFrame(CoverWindow);
+  if (!framed && (before & (WS_CAPTION | WS_THICKFRAME)) != 0) {
+    const OutlineSize frame = MeasureFrame(CoverWindow);
+    CoverFrameThickness = {frame.Width, frame.Height};
+  }
   // Hiding hands activation to another window, and without a window manager showing may not bring
   // it back: the arrow keys would then go elsewhere right after the user took the frame away.
   const bool was_active = GetActiveWindow() == CoverWindow;
@@ -395,46 +268,18 @@ void ToggleCoverFrame() {
 
 void RecordCoverPosition() {
   if (CoverWindow == nullptr) return;
-  RECT r;
-  if (IsIconic(CoverWindow)) {
-    if (!RestoredOutline(r)) return;
-  } else {
-    GetWindowRect(CoverWindow, &r);
-  }
-  Settings.PosWindowX = Low16(r.left);
-  Settings.PosWindowY = Low16(r.top);
+  CoverOutline outline;
+  if (!OutlineToRecord(CoverWindow, outline)) return;
+  Settings.PosWindowX = Low16(outline.Left);
+  Settings.PosWindowY = Low16(outline.Top);
 }
 
 void RecordCoverSize() {
   if (CoverWindow == nullptr) return;
-  int32_t width = 0, height = 0;
-  if (IsIconic(CoverWindow)) {
-    RECT outline;
-    if (!RestoredOutline(outline)) return;
-    // The restored outline less the frame, as the system lays it out: its client, or less than
-    // nothing where the outline is smaller than the frame, as below.
-    const SIZE rest = OutlineLessStyleFrame(CoverWindow, outline);
-    width = rest.cx;
-    height = rest.cy;
-  } else {
-    // No menu bar, so the client rectangle is the whole black area.
-    RECT r;
-    GetClientRect(CoverWindow, &r);
-    width = r.right - r.left;
-    height = r.bottom - r.top;
-    // A framed outline smaller than its frame squeezes the client to 0, which would bring it back at
-    // the frame's size: there the outline less the style's frame is recorded, less than nothing, and
-    // the next start rebuilds the same outline from it. (A borderless style adds no frame.)
-    if (width == 0 || height == 0) {
-      RECT outline;
-      GetWindowRect(CoverWindow, &outline);
-      const SIZE rest = OutlineLessStyleFrame(CoverWindow, outline);
-      if (width == 0) width = rest.cx;
-      if (height == 0) height = rest.cy;
-    }
-  }
-  Settings.TailleWindowX = Low16(width);
-  Settings.TailleWindowY = Low16(height);
+  OutlineSize size;
+  if (!SizeToRecord(CoverWindow, size)) return;
+  Settings.TailleWindowX = Low16(size.Width);
+  Settings.TailleWindowY = Low16(size.Height);
 }
 
 void SetCoverSessionEndHandler(void (*handler)()) { gSessionEndHandler = handler; }
@@ -443,7 +288,7 @@ void CloseCover() {
   if (CoverWindow == nullptr) return;
   DestroyWindow(CoverWindow);
   CoverWindow = nullptr;
-  gShown = ShownPlace();
+  ForgetShownOutline();
   gTitle = ShownTitle();
   UnregisterClassA(kCoverClassName, GetModuleHandleA(nullptr));
   DeleteObject(gBlackBrush);
