@@ -3,6 +3,7 @@
 #include "app/link_threads.h"
 #include "app/size_correction.h"
 #include "cover/cover_menu.h"
+#include "cover/cover_place_record.h"
 #include "cover/cover_state.h"
 #include "cover/cover_window.h"
 #include "link/poll_offsets.h"
@@ -37,11 +38,17 @@ void RecordCoverPlace() {
   RecordCoverSize();
 }
 
+// A borderless size is recorded with its frame and saved without it; a size shown for this run only
+// is still the file's own number.
+void CorrectSizeToSave(SettingsRecord& record) {
+  if (!SizeIsShownForThisRun()) CorrectBorderlessSize(record, CoverFrameThickness.Width, CoverFrameThickness.Height);
+}
+
 }  // namespace
 
 void FinishProgram() {
   RecordCoverPlace();
-  CorrectBorderlessSize(Settings, CoverFrameThickness.Width, CoverFrameThickness.Height);
+  CorrectSizeToSave(Settings);
   SaveSettings();
   CloseCover();
 }
@@ -49,6 +56,6 @@ void FinishProgram() {
 void SaveAtSessionEnd() {
   RecordCoverPlace();
   SettingsRecord saved = Settings;
-  CorrectBorderlessSize(saved, CoverFrameThickness.Width, CoverFrameThickness.Height);
+  CorrectSizeToSave(saved);
   SaveSettings(saved);
 }

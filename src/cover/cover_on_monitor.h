@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cover/cover_place_keeper.h"
+#include "cover/cover_outline.h"
 
 // One monitor: its whole rectangle and the work area a taskbar leaves of it, in virtual-screen
 // coordinates, right and bottom edges excluded.

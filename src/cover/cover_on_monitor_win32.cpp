@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "cover/cover_on_monitor.h"
+#include "cover/cover_outline_win32.h"
 #include "cover/cover_place_record.h"
 #include "settings/settings.h"
 
@@ -41,9 +42,10 @@ Monitors ReadMonitors() {
   return m;
 }
 
-SIZE FrameOf(DWORD style, DWORD ex_style) {
+// What the frame of a style adds to a client, before there is a window of it.
+SIZE FrameOf(DWORD style) {
   RECT r = {0, 0, 0, 0};
-  AdjustWindowRectEx(&r, style, FALSE, ex_style);
+  AdjustWindowRectEx(&r, style, FALSE, 0);
   return {r.right - r.left, r.bottom - r.top};
 }
 
@@ -55,10 +57,9 @@ void GoBack(HWND window) {
   if (IsIconic(window) || IsZoomed(window)) return;
   RECT now;
   GetWindowRect(window, &now);
-  const SIZE frame = FrameOf(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)),
-                             static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE)));
+  const OutlineSize frame = StyleFrame(window);
   CoverOutline back;
-  if (!PlaceToGoBackTo(OutlineOf(now), frame.cx, frame.cy, back)) return;
+  if (!PlaceToGoBackTo(OutlineOf(now), frame.Width, frame.Height, back)) return;
   const Monitors monitors = ReadMonitors();
   // With no monitor read, nothing says the place is off every one.
   const bool on_a_monitor = monitors.Count == 0 || MeetsAMonitor(back, monitors.Areas, monitors.Count);
@@ -73,7 +74,7 @@ void GoBack(HWND window) {
 }  // namespace
 
 RECT StartOutline(int32_t x, int32_t y, int32_t client_width, int32_t client_height, DWORD style) {
-  const SIZE frame = FrameOf(style, 0);
+  const SIZE frame = FrameOf(style);
   const bool size_is_the_files =
       !IsSizeNoCoverSaves(client_width, frame.cx) && !IsSizeNoCoverSaves(client_height, frame.cy);
   if (!size_is_the_files) {

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "cover/cover_place_keeper.h"
+#include "cover/cover_outline.h"
 
 // Windows documents WM_DISPLAYCHANGE as sent to every top-level window once the display's mode has
 // changed, and documents no order or time for the moves it makes of windows left off every monitor;

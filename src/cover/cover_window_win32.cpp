@@ -10,8 +10,10 @@
 #include "cover/cover_corners_win32.h"
 #include "cover/cover_events.h"
 #include "cover/cover_nudge_win32.h"
+#include "cover/cover_on_monitor_win32.h"
 #include "cover/cover_outline_win32.h"
 #include "cover/cover_place_keeper_win32.h"
+#include "cover/cover_place_record.h"
 #include "cover/cover_window.h"
 #include "ombrivo_version.h"
 #include "settings/settings.h"
@@ -55,8 +57,12 @@ bool StartsSizeMoveLoop(WPARAM command) {
   return what == SC_SIZE || what == SC_MOVE;
 }
 
+// While an arrow key moves or sizes the cover.
+bool gNudging = false;
+
 LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (KeepCoverPlace(window, message)) return 0;
+  if (KeepCoverSeen(window, message, gInSizeMoveLoop || gNudging)) return 0;
   switch (message) {
     case WM_MOVE:
       NoteShownPlace(window);
@@ -98,9 +104,13 @@ LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
       gPlacing = false;
       ShowAlpha(gCoverAlpha);
       break;
-    case WM_KEYDOWN:
-      if (NudgeForKeyDown(window, wparam)) return 0;
+    case WM_KEYDOWN: {
+      gNudging = true;
+      const bool nudged = NudgeForKeyDown(window, wparam);
+      gNudging = false;
+      if (nudged) return 0;
       break;
+    }
     case WM_GETMINMAXINFO:
       // The largest size and the maximised place stay the system's. Sent before WM_NCCREATE, so it
       // must not need CoverWindow.
@@ -141,12 +151,13 @@ bool OpenCover() {
   cls.lpszClassName = kCoverClassName;
   RegisterClassA(&cls);
 
-  // The stored size is the client size of this framed window.
-  RECT outer = {0, 0, Settings.TailleWindowX, Settings.TailleWindowY};
-  AdjustWindowRectEx(&outer, kCoverCreateStyle, FALSE, 0);
-  CoverWindow = CreateWindowExA(0, kCoverClassName, kTitleNotConnected, kCoverCreateStyle, Settings.PosWindowX,
-                                Settings.PosWindowY, outer.right - outer.left, outer.bottom - outer.top, nullptr,
-                                nullptr, instance, nullptr);
+  // The stored size is the client size of this framed window; shown elsewhere for this run when it
+  // could not be seen where the file says.
+  const RECT outer = StartOutline(Settings.PosWindowX, Settings.PosWindowY, Settings.TailleWindowX,
+                                  Settings.TailleWindowY, kCoverCreateStyle);
+  CoverWindow = CreateWindowExA(0, kCoverClassName, kTitleNotConnected, kCoverCreateStyle, outer.left, outer.top,
+                                outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance,
+                                nullptr);
   if (CoverWindow == nullptr) {
     UnregisterClassA(kCoverClassName, instance);
     return false;
@@ -267,7 +278,7 @@ void ToggleCoverFrame() {
 }
 
 void RecordCoverPosition() {
-  if (CoverWindow == nullptr) return;
+  if (CoverWindow == nullptr || !PlaceIsToBeRecorded()) return;
   CoverOutline outline;
   if (!OutlineToRecord(CoverWindow, outline)) return;
   Settings.PosWindowX = Low16(outline.Left);
@@ -275,7 +286,7 @@ void RecordCoverPosition() {
 }
 
 void RecordCoverSize() {
-  if (CoverWindow == nullptr) return;
+  if (CoverWindow == nullptr || !SizeIsToBeRecorded()) return;
   OutlineSize size;
   if (!SizeToRecord(CoverWindow, size)) return;
   Settings.TailleWindowX = Low16(size.Width);
