@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cover/cover_on_monitor.h"
+#include "cover/cover_place_keeper.h"
 
 namespace {
 
@@ -74,6 +75,20 @@ TEST(CoverOnMonitor, OnlySizesMoreNegativeThanTheFrameAreSizesNoCoverSaves) {
   EXPECT_TRUE(IsSizeNoCoverSaves(-35, 34));
   EXPECT_TRUE(IsSizeNoCoverSaves(-25536, 8));  // 40000 in the file
   EXPECT_TRUE(IsSizeNoCoverSaves(-31072, 34));  // 100000 in the file
+}
+
+// The place keeper is given the monitor the cover is on: on the secondary, a cover partly off its
+// left edge is put back at its negative place, and one wholly on it is left alone.
+TEST(CoverOnMonitor, ThePlaceKeeperUsesTheSecondaryMonitorAndKeepsNegativePlaces) {
+  const CoverOutline secondary = kMonitors[1].Monitor;
+  CoverOutline back = {};
+  WatchShownPlace(Framed(-1300, 200), secondary, 1000);
+  ASSERT_TRUE(PlaceToPutBack(Framed(-1280, 200), 1100, back));
+  EXPECT_EQ(back.Left, -1300);
+  EXPECT_EQ(back.Top, 200);
+  WatchShownPlace(Framed(-1000, 200), secondary, 2000);
+  EXPECT_FALSE(WatchingPlace());
+  EXPECT_FALSE(PlaceToPutBack(Framed(0, 200), 2100, back));
 }
 
 }  // namespace
