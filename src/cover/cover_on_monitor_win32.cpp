@@ -16,6 +16,15 @@ namespace {
 // message, has been handled.
 constexpr UINT kGoBackMessage = WM_APP + 27;
 
+// At logon Windows may not know every monitor yet when a program of the Startup folder starts, and
+// in a freshly started Wine session a 32-bit program was seen to find only the primary for a moment,
+// with no display change to tell of the rest. So a cover shown elsewhere at start looks again every
+// two seconds for its first minute, and goes back to its place once that is on a monitor.
+constexpr UINT_PTR kStartLookTimer = 27;
+constexpr UINT kStartLookMs = 2000;
+constexpr int kStartLooks = 30;
+int gStartLooksLeft = 0;
+
 // More than any cockpit has; the rest are not looked at.
 constexpr size_t kMostMonitors = 16;
 
@@ -89,9 +98,20 @@ RECT StartOutline(int32_t x, int32_t y, int32_t client_width, int32_t client_hei
   return RectOf(shown);
 }
 
-bool KeepCoverSeen(HWND window, UINT message, bool users_own) {
+bool KeepCoverSeen(HWND window, UINT message, WPARAM wparam, bool users_own) {
   switch (message) {
     case kGoBackMessage:
+      GoBack(window);
+      return true;
+    case WM_CREATE:
+      if (PlaceIsShownForThisRun()) {
+        gStartLooksLeft = kStartLooks;
+        SetTimer(window, kStartLookTimer, kStartLookMs, nullptr);
+      }
+      return false;
+    case WM_TIMER:
+      if (wparam != kStartLookTimer) return false;
+      if (--gStartLooksLeft <= 0 || !PlaceIsShownForThisRun()) KillTimer(window, kStartLookTimer);
       GoBack(window);
       return true;
     case WM_DISPLAYCHANGE:

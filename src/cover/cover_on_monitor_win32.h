@@ -15,6 +15,7 @@ RECT StartOutline(int32_t x, int32_t y, int32_t client_width, int32_t client_hei
 // Every message of the cover's window procedure, before the procedure handles it; users_own while
 // the user moves or sizes the cover (the system's loop, an arrow key). Notes who changed the
 // window's place, and after a display change brings the cover back to its recorded place, or onto
-// the nearest monitor when that place lies on none. True for the message it posts itself to do so,
-// which the procedure then answers with 0.
-bool KeepCoverSeen(HWND window, UINT message, bool users_own);
+// the nearest monitor when that place lies on none; a cover shown elsewhere at start looks again for
+// its place a while. True for the messages it posts or times itself to do so, which the procedure
+// then answers with 0.
+bool KeepCoverSeen(HWND window, UINT message, WPARAM wparam, bool users_own);

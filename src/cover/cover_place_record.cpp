@@ -124,6 +124,8 @@ bool PlaceIsToBeRecorded() { return !gRecord.PlaceStandsIn && !gRecord.SystemMov
 
 bool SizeIsToBeRecorded() { return !gRecord.SizeStandsIn && !gRecord.SystemSized; }
 
+bool PlaceIsShownForThisRun() { return gRecord.PlaceStandsIn; }
+
 bool SizeIsShownForThisRun() { return gRecord.SizeStandsIn; }
 
 bool PlaceToGoBackTo(const CoverOutline& now, int32_t frame_width, int32_t frame_height, CoverOutline& back) {

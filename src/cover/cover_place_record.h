@@ -15,13 +15,14 @@
 
 #include "cover/cover_outline.h"
 
-// Windows documents WM_DISPLAYCHANGE as sent to every top-level window once the display's mode has
-// changed, and documents no order or time for the moves it makes of windows left off every monitor;
-// they come through the same change, before or after the message. Under Wine 8 a display change moves
-// no window at all (measured: the message arrives, the window stays), so the tests make the move
-// themselves from another process: on a quiet machine the message and the move reach the cover 1 to
-// 5 ms apart, and up to 0.3 s apart with stress-ng on every core and other Wine suites beside it.
-// Two seconds, well past both, and short beside anything a user does right after a display change.
+// Windows documents WM_DISPLAYCHANGE as sent to every top-level window once the display's resolution
+// has changed, and documents no order or time for the moves it makes of windows left off a monitor
+// that went away: they come with the same change, before or after the message. Under Wine 8 a display
+// change moves no window at all (measured: a mode change sends the message, the window stays where it
+// was), so the tests make the move from another program: the cover, which reads its messages once a
+// pass (every 50 ms), gets the message and the move 42 to 55 ms apart, on a quiet machine and with
+// stress-ng on every core alike. Two seconds is forty times that, and short beside anything a user
+// does right after a display change.
 inline constexpr uint64_t kDisplayChangeMs = 2000;
 
 // Who changed the window's outline.
@@ -48,6 +49,8 @@ void NoteDisplayChange(uint64_t now_ms);
 // Whether Settings should take the window's place, and its size, as they stand now.
 bool PlaceIsToBeRecorded();
 bool SizeIsToBeRecorded();
+// Whether the place is shown for this run only, on a monitor, the file keeping its own.
+bool PlaceIsShownForThisRun();
 // Whether the size is shown for this run only: Settings then still holds the file's own numbers,
 // which the exit path saves as they are (a borderless size needs no correction for its frame).
 bool SizeIsShownForThisRun();

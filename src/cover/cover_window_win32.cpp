@@ -62,7 +62,7 @@ bool gNudging = false;
 
 LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (KeepCoverPlace(window, message)) return 0;
-  if (KeepCoverSeen(window, message, gInSizeMoveLoop || gNudging)) return 0;
+  if (KeepCoverSeen(window, message, wparam, gInSizeMoveLoop || gNudging)) return 0;
   switch (message) {
     case WM_MOVE:
       NoteShownPlace(window);
