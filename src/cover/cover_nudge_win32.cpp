@@ -1,6 +1,7 @@
 #include "cover/cover_nudge_win32.h"
 
 #include "cover/cover_nudge.h"
+#include "cover/cover_place_keeper_win32.h"
 
 namespace {
 
@@ -39,8 +40,10 @@ void ApplyNudge(HWND window, const CoverNudge& asked) {
   GetWindowRect(window, &r);
   GetClientRect(window, &client);
   const CoverNudge nudge = KeepBlackAreaVisible(asked, client.right - client.left, client.bottom - client.top);
-  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-  flags |= (nudge.Dw == 0 && nudge.Dh == 0) ? SWP_NOSIZE : SWP_NOMOVE;
+  const bool sizes = nudge.Dw != 0 || nudge.Dh != 0;
+  // A window manager's pull of the show just before or after this keeps the nudge.
+  KeepNudgedPlace(sizes ? CoverNudge{0, 0, nudge.Dw, nudge.Dh} : nudge);
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (sizes ? SWP_NOMOVE : SWP_NOSIZE);
   SetWindowPos(window, nullptr, r.left + nudge.Dx, r.top + nudge.Dy, r.right - r.left + nudge.Dw,
                r.bottom - r.top + nudge.Dh, flags);
 }

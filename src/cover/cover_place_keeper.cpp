@@ -34,6 +34,14 @@ void WatchShownPlace(const CoverOutline& asked, const CoverOutline& monitor, uin
 
 void StopWatchingPlace() { gWatch.Active = false; }
 
+CoverOutline Nudged(const CoverOutline& r, const CoverNudge& n) {
+  return {r.Left + n.Dx, r.Top + n.Dy, r.Right + n.Dx + n.Dw, r.Bottom + n.Dy + n.Dh};
+}
+
+void NudgeWatchedPlace(const CoverNudge& nudge) {
+  if (gWatch.Active) gWatch.Asked = Nudged(gWatch.Asked, nudge);
+}
+
 bool WatchingPlace() { return gWatch.Active; }
 
 bool PlaceToPutBack(const CoverOutline& now, uint64_t now_ms, CoverOutline& back) {

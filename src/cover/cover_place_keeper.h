@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "cover/cover_nudge.h"
 #include "cover/cover_outline.h"
 
 // How long after a show a move still counts as the window manager's answer to it. Measured under
@@ -21,9 +22,15 @@ inline constexpr uint64_t kPlaceWatchMs = 2000;
 // The cover has just been shown where it was asked to stand (asked), on this monitor, at now_ms.
 // Only a place partly off the monitor is watched: a window manager leaves any other alone.
 void WatchShownPlace(const CoverOutline& asked, const CoverOutline& monitor, uint64_t now_ms);
-// The user moves or sizes the cover (a drag, a key), or it is minimised or maximised: what
+// The user moves or sizes the cover (a drag, the system menu), or it is minimised or maximised: what
 // happens to its place from now on is theirs.
 void StopWatchingPlace();
+// The user nudges the cover with the arrow keys while the watch runs: the place to keep moves with
+// the nudge, so a pull that comes before or after it is put back to the asked place nudged, and the
+// nudge's own move is not taken for a pull.
+void NudgeWatchedPlace(const CoverNudge& nudge);
+// An outline moved and sized by a nudge as the keys apply it.
+CoverOutline Nudged(const CoverOutline& outline, const CoverNudge& nudge);
 bool WatchingPlace();
 // The window now stands at now, moved by nothing the cover itself did. True, with the outline to go
 // back to, when this is a window manager's pull: within the watch's time, away from the asked place,

@@ -18,6 +18,7 @@ struct PendingPutBack {
 PendingPutBack gPending;
 
 CoverOutline OutlineOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+RECT RectOf(const CoverOutline& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
 
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -62,10 +63,10 @@ bool KeepCoverPlace(HWND window, UINT message) {
       return true;
     case WM_ENTERSIZEMOVE:
     case WM_SYSCOMMAND:
-    case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_NCLBUTTONDOWN:
-      // The user takes the cover in hand: the system menu, a drag or a size, a key.
+      // The user takes the cover in hand: the system menu, a drag or a size. (The arrow keys' nudges
+      // keep the watch, moved with them: KeepNudgedPlace.)
       Forget();
       return false;
     case WM_WINDOWPOSCHANGED:
@@ -84,7 +85,17 @@ bool KeepCoverPlace(HWND window, UINT message) {
   GetWindowRect(window, &now);
   CoverOutline back;
   if (!PlaceToPutBack(OutlineOf(now), GetTickCount64(), back)) return false;
-  gPending = {true, now, RECT{back.Left, back.Top, back.Right, back.Bottom}};
+  gPending = {true, now, RectOf(back)};
   PostMessageA(window, kPutBackMessage, 0, 0);
   return false;
+}
+
+void KeepNudgedPlace(const CoverNudge& nudge) {
+  NudgeWatchedPlace(nudge);
+  // The pull was read and its put-back is posted: the nudge moves the pulled cover, and the put-back
+  // takes it to the asked place nudged the same.
+  if (gPending.Pending) {
+    gPending.Pulled = RectOf(Nudged(OutlineOf(gPending.Pulled), nudge));
+    gPending.Back = RectOf(Nudged(OutlineOf(gPending.Back), nudge));
+  }
 }

@@ -4,9 +4,14 @@
 
 #include <windows.h>
 
+#include "cover/cover_nudge.h"
+
 // The window has just been shown, asked to stand at asked (its outline before the show).
 void WatchCoverPlace(HWND window, const RECT& asked);
 // Every message of the cover's window procedure, before the procedure handles it. Puts the cover
 // back, once, when a window manager has pulled it from where it was shown. True for the message it
 // posts itself to do so, which the procedure then answers with 0.
 bool KeepCoverPlace(HWND window, UINT message);
+// The arrow keys are about to nudge the cover (before the move, so its own messages are known for
+// it): a watched place, or a put-back waiting to be made, moves with the nudge.
+void KeepNudgedPlace(const CoverNudge& nudge);

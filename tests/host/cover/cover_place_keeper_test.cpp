@@ -66,4 +66,31 @@ TEST(CoverPlaceKeeper, TheUserTakingTheCoverEndsTheWatchAndANewShowStartsAnother
   EXPECT_FALSE(WatchingPlace());
 }
 
+TEST(CoverPlaceKeeper, ArrowNudgesDuringTheWatchMoveThePlaceAPullIsPutBackTo) {
+  CoverOutline back = {};
+  const CoverNudge left = {-1, 0, 0, 0}, wider = {0, 0, 10, 0};
+  const CoverOutline nudged = {kLeftOff.Left - 1, kLeftOff.Top, kLeftOff.Right - 1 + 10, kLeftOff.Bottom};
+  // The nudges' own moves are not pulls.
+  WatchShownPlace(kLeftOff, kMonitor, 100);
+  NudgeWatchedPlace(left);
+  EXPECT_FALSE(PlaceToPutBack(Nudged(kLeftOff, left), 110, back));
+  NudgeWatchedPlace(wider);
+  EXPECT_FALSE(PlaceToPutBack(nudged, 120, back));
+  EXPECT_TRUE(WatchingPlace());
+  // A pull then, or a nudge made from the pulled place, goes back to the asked place nudged.
+  for (const CoverOutline& pulled : {Moved(nudged, 0, 200), Moved(nudged, -1, 200)}) {
+    WatchShownPlace(kLeftOff, kMonitor, 100);
+    NudgeWatchedPlace(left);
+    NudgeWatchedPlace(wider);
+    ASSERT_TRUE(PlaceToPutBack(pulled, 200, back));
+    EXPECT_EQ(back.Left, nudged.Left);
+    EXPECT_EQ(back.Top, nudged.Top);
+    EXPECT_EQ(back.Right, nudged.Right);
+    EXPECT_EQ(back.Bottom, nudged.Bottom);
+  }
+  // After the watch a nudge changes nothing.
+  NudgeWatchedPlace(left);
+  EXPECT_FALSE(WatchingPlace());
+}
+
 }  // namespace

@@ -77,4 +77,35 @@ TEST(CoverPlaceKept, PartlyOffTheScreenItComesBackThereRunAfterRunAndThroughSans
   }
 }
 
+// An arrow key tapped just after the show, before, while or after the window manager pulls the cover
+// onto the screen: the put-back keeps the nudge, so the cover stands, and is saved, one pixel from
+// where the file put it, whichever came first.
+TEST(CoverPlaceKept, AnArrowTapJustAfterTheShowIsKeptRelativeToTheAskedPlace) {
+  const IniValues asked = [] {
+    IniValues v;
+    v.pos_x = -80;
+    v.pos_y = 200;
+    return v;
+  }();
+  IniValues moved = asked;
+  moved.pos_x -= 1;
+  for (DWORD after_ms : {0u, 40u, 80u, 120u, 200u}) {
+    SCOPED_TRACE("tapped " + std::to_string(after_ms) + " ms after the show");
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.MakeFolder("place-kept-tap", IniText(asked)));
+    ASSERT_TRUE(p.Launch());
+    const RECT shown = WindowRectOf(p.Window);
+    ASSERT_EQ(shown.left, asked.pos_x);
+    if (after_ms > 0) Sleep(after_ms);
+    PostMessageA(p.Window, WM_KEYDOWN, VK_LEFT, 1);
+    PostMessageA(p.Window, WM_KEYUP, VK_LEFT, LPARAM{3} << 30 | 1);
+    ExpectStandsAt(p, {shown.left - 1, shown.top, shown.right - 1, shown.bottom});
+    // Still there once any pull would have come and gone.
+    Sleep(100);
+    ExpectStandsAt(p, {shown.left - 1, shown.top, shown.right - 1, shown.bottom});
+    ASSERT_TRUE(p.CloseAfterEvents());
+    EXPECT_EQ(p.IniBytes(), IniText(moved));
+  }
+}
+
 }  // namespace
