@@ -6,10 +6,18 @@ namespace {
 
 struct ShownPlace {
   bool Known = false;
-  bool Maximised = false;
   CoverOutline Outline = {};
+  // The restored outline before the last one: what a window manager's own maximise (a double-click
+  // on its title bar) leaves, since it may lay the window out at its maximised outline a moment before
+  // it says the window is maximised.
+  bool EarlierKnown = false;
+  CoverOutline Earlier = {};
 };
 ShownPlace gShown;
+
+bool SameOutline(const CoverOutline& a, const CoverOutline& b) {
+  return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+}
 
 }  // namespace
 
@@ -37,11 +45,22 @@ OutlineSize MeasuredFrame(const CoverOutline& outline, const OutlineSize& client
 
 void NoteShownOutline(const CoverOutline& outline, bool minimised, bool maximised) {
   if (minimised) return;
-  gShown = {true, maximised, outline};
+  if (maximised) {
+    if (gShown.Known && gShown.EarlierKnown && SameOutline(gShown.Outline, outline)) {
+      gShown.Outline = gShown.Earlier;
+      gShown.EarlierKnown = false;
+    }
+    return;
+  }
+  if (gShown.Known && SameOutline(gShown.Outline, outline)) return;
+  gShown.EarlierKnown = gShown.Known;
+  gShown.Earlier = gShown.Outline;
+  gShown.Known = true;
+  gShown.Outline = outline;
 }
 
 bool RestoredOutline(CoverOutline& outline) {
-  if (!gShown.Known || gShown.Maximised) return false;
+  if (!gShown.Known) return false;
   outline = gShown.Outline;
   return true;
 }

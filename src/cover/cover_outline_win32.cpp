@@ -12,6 +12,9 @@ OutlineSize ClientSize(HWND window) {
 
 bool Framed(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME)) != 0; }
 
+// Minimised or maximised: the place on the screen is the system's, and the file gets the restored one.
+bool OffItsOwnPlace(HWND window) { return IsIconic(window) || IsZoomed(window); }
+
 }  // namespace
 
 CoverOutline WindowOutline(HWND window) {
@@ -53,13 +56,13 @@ bool GrowToABlackArea(HWND window) {
 }
 
 bool OutlineToRecord(HWND window, CoverOutline& outline) {
-  if (IsIconic(window)) return RestoredOutline(outline);
+  if (OffItsOwnPlace(window)) return RestoredOutline(outline);
   outline = WindowOutline(window);
   return true;
 }
 
 bool SizeToRecord(HWND window, OutlineSize& size) {
-  if (IsIconic(window)) {
+  if (OffItsOwnPlace(window)) {
     CoverOutline outline;
     if (!RestoredOutline(outline)) return false;
     // The restored outline less the frame, as the system lays it out: its client, or less than

@@ -21,6 +21,7 @@ void NoteShownPlace(HWND window);
 // True when it grew.
 bool GrowToABlackArea(HWND window);
 // What the settings file records: the outline whose top-left corner is the place, and the size.
-// While the window is minimised, those it comes back to; false when there is nothing to record.
+// While the window is minimised or maximised, those of its restored outline; false when there is
+// nothing to record.
 bool OutlineToRecord(HWND window, CoverOutline& outline);
 bool SizeToRecord(HWND window, OutlineSize& size);

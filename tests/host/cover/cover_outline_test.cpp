@@ -63,7 +63,7 @@ TEST(CoverOutline, AFramedCoverKeepsABlackAreaOfOnePixelInTheLoopAndGrowsToOneWh
   }
 }
 
-TEST(CoverOutline, AMinimisedCoverComesBackToItsLastShownOutline) {
+TEST(CoverOutline, AMinimisedOrMaximisedCoverKeepsItsRestoredOutline) {
   ForgetShownOutline();
   CoverOutline back = {};
   EXPECT_FALSE(RestoredOutline(back));
@@ -73,10 +73,24 @@ TEST(CoverOutline, AMinimisedCoverComesBackToItsLastShownOutline) {
   ASSERT_TRUE(RestoredOutline(back));
   EXPECT_EQ(back.Left, 101);
   EXPECT_EQ(back.Right, 401);
-  // Minimised from maximised, it comes back maximised.
-  NoteShownOutline({0, 0, 1280, 1024}, false, true);
-  EXPECT_FALSE(RestoredOutline(back));
+  // Maximised, and minimised from there: the outline it had before the maximise.
+  NoteShownOutline({-4, -4, 1284, 1028}, false, true);
+  NoteShownOutline({-32000, -32000, -31840, -31976}, true, false);
+  ASSERT_TRUE(RestoredOutline(back));
+  EXPECT_EQ(back.Left, 101);
+  EXPECT_EQ(back.Bottom, 390);
+  // A window manager's maximise, laid out as a normal window just before it says so.
+  constexpr CoverOutline kMaximised = {0, 0, 1280, 1024};
+  NoteShownOutline({101, 50, 401, 390}, false, false);
+  NoteShownOutline({101, 50, 401, 390}, false, false);  // the same outline noted again
+  NoteShownOutline(kMaximised, false, false);
+  NoteShownOutline(kMaximised, false, true);
+  NoteShownOutline(kMaximised, false, true);
+  ASSERT_TRUE(RestoredOutline(back));
+  EXPECT_EQ(back.Left, 101);
+  EXPECT_EQ(back.Right, 401);
   ForgetShownOutline();
+  EXPECT_FALSE(RestoredOutline(back));
 }
 
 }  // namespace
