@@ -71,6 +71,21 @@ OutlineSize GrownToABlackArea(const OutlineSize& outline, const OutlineSize& sty
   return {std::max(outline.Width, style_frame.Width + 1), std::max(outline.Height, style_frame.Height + 1)};
 }
 
+CoverOutline KeptOppositeEdges(const CoverOutline& before, const CoverOutline& after) {
+  const OutlineSize was = SizeOf(before), now = SizeOf(after);
+  if (was.Width == now.Width && was.Height == now.Height) return after;  // a move
+  CoverOutline kept = after;
+  if (after.Left > before.Left && after.Right > before.Right) {
+    kept.Right = before.Right;
+    kept.Left = before.Right - now.Width;
+  }
+  if (after.Top > before.Top && after.Bottom > before.Bottom) {
+    kept.Bottom = before.Bottom;
+    kept.Top = before.Bottom - now.Height;
+  }
+  return kept;
+}
+
 OutlineSize RecordedSize(const OutlineSize& client, const CoverOutline& outline, const OutlineSize& style_frame) {
   const OutlineSize rest = OutlineLessFrame(outline, style_frame);
   return {client.Width == 0 ? rest.Width : client.Width, client.Height == 0 ? rest.Height : client.Height};

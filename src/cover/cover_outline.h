@@ -55,6 +55,14 @@ void ForgetShownOutline();
 // top-left corner staying. The size it grows to, or its own size when it is large enough.
 OutlineSize GrownToABlackArea(const OutlineSize& outline, const OutlineSize& style_frame);
 
+// Where a drag of an edge ends (before: the outline when it began, after: where the drag left it).
+// The left edge dragged past the right one (the top past the bottom) must leave the opposite edge
+// where it was; a window manager that sizes the window itself stops at a smallest size of its own
+// and lays that out from the dragged edge instead, moving the opposite edge by as much. When the
+// size changed and both edges of a direction moved the same way, the outline keeps its size and goes
+// back against the opposite edge; any other outline is kept.
+CoverOutline KeptOppositeEdges(const CoverOutline& before, const CoverOutline& after);
+
 // The size the settings file records of a shown window: its client (no menu bar, so the client is
 // the whole black area). A framed outline smaller than its frame squeezes the client to 0, which
 // would bring it back at the frame's size: in such a direction the outline less the style's frame is

@@ -12,6 +12,12 @@ OutlineSize ClientSize(HWND window) {
 
 bool Framed(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME)) != 0; }
 
+struct DragStart {
+  bool Known = false;
+  CoverOutline Outline = {};
+};
+DragStart gDragStart;
+
 // Minimised or maximised: the place on the screen is the system's, and the file gets the restored one.
 bool OffItsOwnPlace(HWND window) { return IsIconic(window) || IsZoomed(window); }
 
@@ -53,6 +59,21 @@ bool GrowToABlackArea(HWND window) {
   if (grown.Width == now.Width && grown.Height == now.Height) return false;
   SetWindowPos(window, nullptr, 0, 0, grown.Width, grown.Height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   return true;
+}
+
+void NoteDragStart(HWND window) {
+  gDragStart = {true, WindowOutline(window)};
+}
+
+void KeepOppositeEdges(HWND window) {
+  if (!gDragStart.Known) return;
+  gDragStart.Known = false;
+  if (IsIconic(window) || IsZoomed(window)) return;
+  const CoverOutline now = WindowOutline(window);
+  const CoverOutline kept = KeptOppositeEdges(gDragStart.Outline, now);
+  if (kept.Left == now.Left && kept.Top == now.Top) return;
+  // Its own WM_MOVE records the change.
+  SetWindowPos(window, nullptr, kept.Left, kept.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool OutlineToRecord(HWND window, CoverOutline& outline) {

@@ -89,6 +89,7 @@ LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
       break;
     case WM_ENTERSIZEMOVE:
       // The user is dragging or sizing the cover: let the gauge show through while it happens.
+      NoteDragStart(window);
       gInSizeMoveLoop = true;
       gPlacing = true;
       ShowAlpha(kPlacingAlpha);
@@ -97,7 +98,11 @@ LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
       gInSizeMoveLoop = false;
       gPlacing = false;
       ShowAlpha(gCoverAlpha);
+      PostMessageA(window, kKeepEdgesMessage, 0, 0);
       break;
+    case kKeepEdgesMessage:
+      KeepOppositeEdges(window);
+      return 0;
     case WM_KEYDOWN:
       if (NudgeForKeyDown(window, wparam)) return 0;
       break;
