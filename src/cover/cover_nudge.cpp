@@ -15,27 +15,9 @@ CoverNudge NudgeFor(ArrowKey key, bool shift, bool ctrl, int32_t presses) {
   return ctrl ? CoverNudge{0, 0, x, y} : CoverNudge{x, y, 0, 0};
 }
 
-void CountPress(ArrowPresses& run, ArrowKey key) {
-  switch (key) {
-    case ArrowKey::Left: ++run.Left; break;
-    case ArrowKey::Right: ++run.Right; break;
-    case ArrowKey::Up: ++run.Up; break;
-    case ArrowKey::Down: ++run.Down; break;
-  }
-}
-
-CoverNudge NudgeFor(const ArrowPresses& run, bool shift, bool ctrl) {
-  CoverNudge sum = {0, 0, 0, 0};
-  const struct {
-    ArrowKey key;
-    int32_t presses;
-  } keys[] = {
-      {ArrowKey::Left, run.Left}, {ArrowKey::Right, run.Right}, {ArrowKey::Up, run.Up}, {ArrowKey::Down, run.Down}};
-  for (const auto& k : keys) {
-    const CoverNudge n = NudgeFor(k.key, shift, ctrl, k.presses);
-    sum = {sum.Dx + n.Dx, sum.Dy + n.Dy, sum.Dw + n.Dw, sum.Dh + n.Dh};
-  }
-  return sum;
+void AddPress(CoverNudge& run, ArrowKey key, bool shift, bool ctrl) {
+  const CoverNudge n = NudgeFor(key, shift, ctrl);
+  run = {run.Dx + n.Dx, run.Dy + n.Dy, run.Dw + n.Dw, run.Dh + n.Dh};
 }
 
 namespace {

@@ -17,15 +17,11 @@ struct CoverNudge {
 // that were waiting together): each press's step, summed.
 CoverNudge NudgeFor(ArrowKey key, bool shift, bool ctrl, int32_t presses = 1);
 
-// The presses of a run of arrow keys that waited together in the queue, taps and repeats of one key
-// or of several. A Shift or Ctrl change ends a run, so the whole run has one set of modifiers.
-struct ArrowPresses {
-  int32_t Left = 0, Right = 0, Up = 0, Down = 0;
-};
-void CountPress(ArrowPresses& run, ArrowKey key);
-// The one nudge a run makes: every press's step, summed (Right and Down make one diagonal step;
-// Left and Right take each other back).
-CoverNudge NudgeFor(const ArrowPresses& run, bool shift, bool ctrl);
+// A run of arrow keys that waited together in the queue, taps and repeats of one key or of several,
+// with Shift and Ctrl pressed and let go between them, makes one nudge: every press's step, each with
+// the Shift and Ctrl it was pressed with, summed into run (Right and Down make one diagonal step;
+// Left and Right take each other back; Ctrl chords size while the taps between them move).
+void AddPress(CoverNudge& run, ArrowKey key, bool shift, bool ctrl);
 
 // The same nudge with its shrinking held where the black area (client_width by client_height) would
 // get smaller than 1 by 1 pixel, so the keys never make a cover that cannot be seen or clicked. An

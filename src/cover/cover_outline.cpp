@@ -6,10 +6,18 @@ namespace {
 
 struct ShownPlace {
   bool Known = false;
-  bool Maximised = false;
   CoverOutline Outline = {};
+  // The restored outline before the last one: what a window manager's own maximise (a double-click
+  // on its title bar) leaves, since it may lay the window out at its maximised outline a moment before
+  // it says the window is maximised.
+  bool EarlierKnown = false;
+  CoverOutline Earlier = {};
 };
 ShownPlace gShown;
+
+bool SameOutline(const CoverOutline& a, const CoverOutline& b) {
+  return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
+}
 
 }  // namespace
 
@@ -37,11 +45,22 @@ OutlineSize MeasuredFrame(const CoverOutline& outline, const OutlineSize& client
 
 void NoteShownOutline(const CoverOutline& outline, bool minimised, bool maximised) {
   if (minimised) return;
-  gShown = {true, maximised, outline};
+  if (maximised) {
+    if (gShown.Known && gShown.EarlierKnown && SameOutline(gShown.Outline, outline)) {
+      gShown.Outline = gShown.Earlier;
+      gShown.EarlierKnown = false;
+    }
+    return;
+  }
+  if (gShown.Known && SameOutline(gShown.Outline, outline)) return;
+  gShown.EarlierKnown = gShown.Known;
+  gShown.Earlier = gShown.Outline;
+  gShown.Known = true;
+  gShown.Outline = outline;
 }
 
 bool RestoredOutline(CoverOutline& outline) {
-  if (!gShown.Known || gShown.Maximised) return false;
+  if (!gShown.Known) return false;
   outline = gShown.Outline;
   return true;
 }
@@ -50,6 +69,21 @@ void ForgetShownOutline() { gShown = ShownPlace(); }
 
 OutlineSize GrownToABlackArea(const OutlineSize& outline, const OutlineSize& style_frame) {
   return {std::max(outline.Width, style_frame.Width + 1), std::max(outline.Height, style_frame.Height + 1)};
+}
+
+CoverOutline KeptOppositeEdges(const CoverOutline& before, const CoverOutline& after) {
+  const OutlineSize was = SizeOf(before), now = SizeOf(after);
+  if (was.Width == now.Width && was.Height == now.Height) return after;  // a move
+  CoverOutline kept = after;
+  if (after.Left > before.Left && after.Right > before.Right) {
+    kept.Right = before.Right;
+    kept.Left = before.Right - now.Width;
+  }
+  if (after.Top > before.Top && after.Bottom > before.Bottom) {
+    kept.Bottom = before.Bottom;
+    kept.Top = before.Bottom - now.Height;
+  }
+  return kept;
 }
 
 OutlineSize RecordedSize(const OutlineSize& client, const CoverOutline& outline, const OutlineSize& style_frame) {

@@ -36,13 +36,16 @@ OutlineSize SmallestTrackingSize(bool in_size_move_loop, bool framed, const Outl
 OutlineSize MeasuredFrame(const CoverOutline& outline, const OutlineSize& client, const OutlineSize& style_frame,
                           bool minimised);
 
-// The outline the window last had on the screen, not minimised, and whether it was maximised then:
-// where a minimised window comes back to. Noted at every move and size; a minimised window's
-// outline is the icon's and is not noted.
+// The outline the window last had on the screen neither minimised nor maximised: its restored
+// outline, which the settings file records while it is minimised or maximised (the file has no such
+// state, and a maximised outline saved would bring back a screen-sized cover above everything).
+// Noted at every move and size; a minimised window's outline is the icon's, a maximised one's the
+// system's or the window manager's, and neither is noted. A window manager that maximises the window
+// itself may first lay it out at the maximised outline as a normal window: a restored outline that
+// the maximised window then has is taken back to the one before it.
 void NoteShownOutline(const CoverOutline& outline, bool minimised, bool maximised);
-// Where the minimised window comes back to, so that a move made just before the minimise is not
-// lost; false when it comes back maximised (its maximised place was recorded while it was shown) or
-// nothing was noted.
+// The restored outline, so that a move made just before a minimise or a maximise is not lost; false
+// when nothing was noted.
 bool RestoredOutline(CoverOutline& outline);
 // The window is gone: nothing noted.
 void ForgetShownOutline();
@@ -51,6 +54,14 @@ void ForgetShownOutline();
 // black area left to right-click: it grows at its right and bottom edges until it has one, its
 // top-left corner staying. The size it grows to, or its own size when it is large enough.
 OutlineSize GrownToABlackArea(const OutlineSize& outline, const OutlineSize& style_frame);
+
+// Where a drag of an edge ends (before: the outline when it began, after: where the drag left it).
+// The left edge dragged past the right one (the top past the bottom) must leave the opposite edge
+// where it was; a window manager that sizes the window itself stops at a smallest size of its own
+// and lays that out from the dragged edge instead, moving the opposite edge by as much. When the
+// size changed and both edges of a direction moved the same way, the outline keeps its size and goes
+// back against the opposite edge; any other outline is kept.
+CoverOutline KeptOppositeEdges(const CoverOutline& before, const CoverOutline& after);
 
 // The size the settings file records of a shown window: its client (no menu bar, so the client is
 // the whole black area). A framed outline smaller than its frame squeezes the client to 0, which

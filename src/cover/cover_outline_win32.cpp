@@ -12,6 +12,15 @@ OutlineSize ClientSize(HWND window) {
 
 bool Framed(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME)) != 0; }
 
+struct DragStart {
+  bool Known = false;
+  CoverOutline Outline = {};
+};
+DragStart gDragStart;
+
+// Minimised or maximised: the place on the screen is the system's, and the file gets the restored one.
+bool OffItsOwnPlace(HWND window) { return IsIconic(window) || IsZoomed(window); }
+
 }  // namespace
 
 CoverOutline WindowOutline(HWND window) {
@@ -52,14 +61,29 @@ bool GrowToABlackArea(HWND window) {
   return true;
 }
 
+void NoteDragStart(HWND window) {
+  gDragStart = {true, WindowOutline(window)};
+}
+
+void KeepOppositeEdges(HWND window) {
+  if (!gDragStart.Known) return;
+  gDragStart.Known = false;
+  if (IsIconic(window) || IsZoomed(window)) return;
+  const CoverOutline now = WindowOutline(window);
+  const CoverOutline kept = KeptOppositeEdges(gDragStart.Outline, now);
+  if (kept.Left == now.Left && kept.Top == now.Top) return;
+  // Its own WM_MOVE records the change.
+  SetWindowPos(window, nullptr, kept.Left, kept.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 bool OutlineToRecord(HWND window, CoverOutline& outline) {
-  if (IsIconic(window)) return RestoredOutline(outline);
+  if (OffItsOwnPlace(window)) return RestoredOutline(outline);
   outline = WindowOutline(window);
   return true;
 }
 
 bool SizeToRecord(HWND window, OutlineSize& size) {
-  if (IsIconic(window)) {
+  if (OffItsOwnPlace(window)) {
     CoverOutline outline;
     if (!RestoredOutline(outline)) return false;
     // The restored outline less the frame, as the system lays it out: its client, or less than

@@ -20,7 +20,16 @@ void NoteShownPlace(HWND window);
 // Grows a framed outline too small for a black area of 1 by 1; its own WM_SIZE records the change.
 // True when it grew.
 bool GrowToABlackArea(HWND window);
+// Posted at the end of the system's move and size loop: the window manager's last answers to the
+// drag are read before the outline is looked at.
+inline constexpr UINT kKeepEdgesMessage = WM_APP + 23;
+// The system's move and size loop begins: the outline the drag starts from.
+void NoteDragStart(HWND window);
+// After it: an edge dragged past the opposite one leaves the opposite edge where it was.
+void KeepOppositeEdges(HWND window);
+
 // What the settings file records: the outline whose top-left corner is the place, and the size.
-// While the window is minimised, those it comes back to; false when there is nothing to record.
+// While the window is minimised or maximised, those of its restored outline; false when there is
+// nothing to record.
 bool OutlineToRecord(HWND window, CoverOutline& outline);
 bool SizeToRecord(HWND window, OutlineSize& size);

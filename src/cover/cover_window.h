@@ -46,8 +46,8 @@ void SetCoverFrame(bool framed);
 void ToggleCoverFrame();
 // Outer top-left corner into PosWindowX/Y; client size into TailleWindowX/Y (low 16 bits), or, in a
 // direction where an outline smaller than its frame leaves no client, the outline less the style's
-// frame (negative). While the window is minimised (its place then is the icon's, off the screen) both
-// record the place it comes back to, and nothing when it comes back maximised.
+// frame (negative). While the window is minimised (its place then is the icon's, off the screen) or
+// maximised (the screen's), both record its restored outline: where it last stood as a normal window.
 void RecordCoverPosition();
 void RecordCoverSize();
 // Called by the window procedure when the session ends (WM_ENDSESSION with wParam TRUE), wherever

@@ -57,12 +57,12 @@ bool StartsSizeMoveLoop(WPARAM command) {
   return what == SC_SIZE || what == SC_MOVE;
 }
 
-// While an arrow key moves or sizes the cover.
-bool gNudging = false;
+// While an arrow key moves or sizes the cover, or the end of a drag lays it out.
+bool gUsersOwnChange = false;
 
 LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (KeepCoverPlace(window, message)) return 0;
-  if (KeepCoverSeen(window, message, wparam, gInSizeMoveLoop || gNudging)) return 0;
+  if (KeepCoverSeen(window, message, wparam, gInSizeMoveLoop || gUsersOwnChange)) return 0;
   switch (message) {
     case WM_MOVE:
       NoteShownPlace(window);
@@ -95,6 +95,7 @@ LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
       break;
     case WM_ENTERSIZEMOVE:
       // The user is dragging or sizing the cover: let the gauge show through while it happens.
+      NoteDragStart(window);
       gInSizeMoveLoop = true;
       gPlacing = true;
       ShowAlpha(kPlacingAlpha);
@@ -103,11 +104,18 @@ LRESULT CALLBACK CoverWindowProc(HWND window, UINT message, WPARAM wparam, LPARA
       gInSizeMoveLoop = false;
       gPlacing = false;
       ShowAlpha(gCoverAlpha);
+      PostMessageA(window, kKeepEdgesMessage, 0, 0);
       break;
+    case kKeepEdgesMessage:
+      // The end of the user's own drag.
+      gUsersOwnChange = true;
+      KeepOppositeEdges(window);
+      gUsersOwnChange = false;
+      return 0;
     case WM_KEYDOWN: {
-      gNudging = true;
+      gUsersOwnChange = true;
       const bool nudged = NudgeForKeyDown(window, wparam);
-      gNudging = false;
+      gUsersOwnChange = false;
       if (nudged) return 0;
       break;
     }

@@ -1,6 +1,6 @@
 // The arrow keys' placement steps: moves of 1 and 10 px, and sizes from the right and bottom edges
-// with Ctrl; a held key's waiting repeats, and a run of waiting taps of one key or several, summed; no
-// shrinking below a black area of 1 by 1.
+// with Ctrl; a held key's waiting repeats, and a run of waiting taps of one key or several, each with
+// its own modifiers, summed; no shrinking below a black area of 1 by 1.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -42,35 +42,38 @@ TEST(CoverNudge, WaitingRepeatsOfAKeyAddUpTheirSteps) {
   EXPECT_EQ(sized.Dh, 30);
 }
 
-TEST(CoverNudge, ARunOfWaitingArrowKeysMakesOneNudgeOfAllItsSteps) {
+TEST(CoverNudge, ARunOfWaitingArrowKeysMakesOneNudgeOfAllItsStepsEachWithItsModifiers) {
+  struct Press {
+    ArrowKey key;
+    bool shift, ctrl;
+  };
   struct Case {
     const char* name;
-    std::vector<ArrowKey> presses;
-    bool shift, ctrl;
+    std::vector<Press> presses;
     CoverNudge nudge;
   };
   const ArrowKey L = ArrowKey::Left, R = ArrowKey::Right, U = ArrowKey::Up, D = ArrowKey::Down;
   const Case cases[] = {
-      {"one tap", {R}, false, false, {1, 0, 0, 0}},
-      {"taps of one key", {R, R, R, R, R}, false, false, {5, 0, 0, 0}},
-      {"Right and Down in turn: diagonal", {R, D, R, D, R, D}, false, false, {3, 3, 0, 0}},
-      {"Left and Right take each other back", {L, R, R, L, L}, false, false, {-1, 0, 0, 0}},
-      {"every key", {L, U, U, R, D, D, D}, true, false, {0, 10, 0, 0}},
-      {"with Ctrl the same steps size", {R, D, R, U, D}, false, true, {0, 0, 2, 1}},
-      {"with Ctrl and Shift, by tens", {L, L, U}, true, true, {0, 0, -20, -10}},
+      {"one tap", {{R, false, false}}, {1, 0, 0, 0}},
+      {"taps of one key", {{R, false, false}, {R, false, false}, {R, false, false}}, {3, 0, 0, 0}},
+      {"Right and Down in turn: diagonal", {{R, false, false}, {D, false, false}, {R, false, false}, {D, false, false}},
+       {2, 2, 0, 0}},
+      {"Left and Right take each other back", {{L, false, false}, {R, false, false}, {L, false, false}}, {-1, 0, 0, 0}},
+      {"with Ctrl the same steps size, by tens with Shift", {{R, false, true}, {U, true, true}}, {0, 0, 1, -10}},
+      {"taps with a Shift tap between them", {{R, false, false}, {R, false, false}, {R, true, false}}, {12, 0, 0, 0}},
+      {"Shift chords and plain taps", {{L, true, false}, {L, false, false}, {L, true, false}}, {-21, 0, 0, 0}},
+      {"Ctrl chords among taps: a move and a size", {{R, false, true}, {R, false, false}, {D, false, true}},
+       {1, 0, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ArrowPresses run;
-    for (ArrowKey k : c.presses) CountPress(run, k);
-    const CoverNudge n = NudgeFor(run, c.shift, c.ctrl);
+    CoverNudge n = {0, 0, 0, 0};
+    for (const Press& p : c.presses) AddPress(n, p.key, p.shift, p.ctrl);
     EXPECT_EQ(n.Dx, c.nudge.Dx);
     EXPECT_EQ(n.Dy, c.nudge.Dy);
     EXPECT_EQ(n.Dw, c.nudge.Dw);
     EXPECT_EQ(n.Dh, c.nudge.Dh);
   }
-  const CoverNudge none = NudgeFor(ArrowPresses{}, true, true);
-  EXPECT_EQ(none.Dx | none.Dy | none.Dw | none.Dh, 0);
 }
 
 TEST(CoverNudge, KeysNeverShrinkTheBlackAreaBelowOnePixel) {

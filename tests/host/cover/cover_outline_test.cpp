@@ -63,7 +63,7 @@ TEST(CoverOutline, AFramedCoverKeepsABlackAreaOfOnePixelInTheLoopAndGrowsToOneWh
   }
 }
 
-TEST(CoverOutline, AMinimisedCoverComesBackToItsLastShownOutline) {
+TEST(CoverOutline, AMinimisedOrMaximisedCoverKeepsItsRestoredOutline) {
   ForgetShownOutline();
   CoverOutline back = {};
   EXPECT_FALSE(RestoredOutline(back));
@@ -73,10 +73,48 @@ TEST(CoverOutline, AMinimisedCoverComesBackToItsLastShownOutline) {
   ASSERT_TRUE(RestoredOutline(back));
   EXPECT_EQ(back.Left, 101);
   EXPECT_EQ(back.Right, 401);
-  // Minimised from maximised, it comes back maximised.
-  NoteShownOutline({0, 0, 1280, 1024}, false, true);
-  EXPECT_FALSE(RestoredOutline(back));
+  // Maximised, and minimised from there: the outline it had before the maximise.
+  NoteShownOutline({-4, -4, 1284, 1028}, false, true);
+  NoteShownOutline({-32000, -32000, -31840, -31976}, true, false);
+  ASSERT_TRUE(RestoredOutline(back));
+  EXPECT_EQ(back.Left, 101);
+  EXPECT_EQ(back.Bottom, 390);
+  // A window manager's maximise, laid out as a normal window just before it says so.
+  constexpr CoverOutline kMaximised = {0, 0, 1280, 1024};
+  NoteShownOutline({101, 50, 401, 390}, false, false);
+  NoteShownOutline({101, 50, 401, 390}, false, false);  // the same outline noted again
+  NoteShownOutline(kMaximised, false, false);
+  NoteShownOutline(kMaximised, false, true);
+  NoteShownOutline(kMaximised, false, true);
+  ASSERT_TRUE(RestoredOutline(back));
+  EXPECT_EQ(back.Left, 101);
+  EXPECT_EQ(back.Right, 401);
   ForgetShownOutline();
+  EXPECT_FALSE(RestoredOutline(back));
+}
+
+TEST(CoverOutline, AnEdgeDraggedPastTheOppositeOneLeavesThatEdgeWhereItWas) {
+  constexpr CoverOutline kBefore = {300, 250, 508, 427};  // 208 by 177
+  struct Case {
+    const char* name;
+    CoverOutline after, kept;
+  } cases[] = {
+      {"the left edge past the right, stopped at 9 wide from it", {507, 250, 516, 427}, {499, 250, 508, 427}},
+      {"the top past the bottom, stopped at 28 high from it", {300, 426, 508, 454}, {300, 399, 508, 427}},
+      {"the top-left corner past both", {507, 426, 516, 454}, {499, 399, 508, 427}},
+      {"the left edge dragged in, short of the right", {400, 250, 508, 427}, {400, 250, 508, 427}},
+      {"the right edge past the left, stopped at the left", {300, 250, 309, 427}, {300, 250, 309, 427}},
+      {"a move to the right and down", {350, 300, 558, 477}, {350, 300, 558, 477}},
+      {"the bottom edge dragged down", {300, 250, 508, 500}, {300, 250, 508, 500}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CoverOutline k = KeptOppositeEdges(kBefore, c.after);
+    EXPECT_EQ(k.Left, c.kept.Left);
+    EXPECT_EQ(k.Top, c.kept.Top);
+    EXPECT_EQ(k.Right, c.kept.Right);
+    EXPECT_EQ(k.Bottom, c.kept.Bottom);
+  }
 }
 
 }  // namespace

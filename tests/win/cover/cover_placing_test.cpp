@@ -95,19 +95,33 @@ TEST_F(CoverWindowTest, AMinimisedCoverRecordsThePlaceAndSizeItComesBackTo) {
   }
 }
 
-TEST_F(CoverWindowTest, AMinimisedCoverThatComesBackMaximisedKeepsWhatWasRecorded) {
-  OpenAsAtStartUp();
-  ShowWindow(CoverWindow, SW_MAXIMIZE);
-  for (int32_t code : TakeQueued()) HandleEvent(code);
-  const SettingsRecord maximised = Settings;
-  ShowWindow(CoverWindow, SW_MINIMIZE);
-  ASSERT_TRUE(IsIconic(CoverWindow));
-  RecordCoverPosition();
-  RecordCoverSize();
-  EXPECT_EQ(Settings.PosWindowX, maximised.PosWindowX);
-  EXPECT_EQ(Settings.TailleWindowX, maximised.TailleWindowX);
-  EXPECT_EQ(Settings.TailleWindowY, maximised.TailleWindowY);
-  ShowWindow(CoverWindow, SW_RESTORE);
+// The file has no maximised state: maximised, and minimised from there, the cover records the place
+// and size it had before the maximise, framed or borderless (another program may maximise either).
+TEST_F(CoverWindowTest, AMaximisedCoverRecordsItsRestoredOutlineAlsoOnceMinimised) {
+  for (int border : {1, 0}) {
+    SCOPED_TRACE(border ? "framed" : "borderless");
+    SetDefaultSettings();
+    Settings.Border = static_cast<uint8_t>(border);
+    OpenAsAtStartUp();
+    SetWindowPos(CoverWindow, nullptr, 150, 160, 210, 170, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (int32_t code : TakeQueued()) HandleEvent(code);
+    const SettingsRecord restored = Settings;
+    ShowWindow(CoverWindow, SW_MAXIMIZE);
+    ASSERT_TRUE(IsZoomed(CoverWindow));
+    for (int32_t code : TakeQueued()) HandleEvent(code);
+    for (bool minimised : {false, true}) {
+      SCOPED_TRACE(minimised ? "then minimised" : "maximised");
+      if (minimised) ShowWindow(CoverWindow, SW_MINIMIZE);
+      RecordCoverPosition();
+      RecordCoverSize();
+      EXPECT_EQ(Settings.PosWindowX, 150);
+      EXPECT_EQ(Settings.PosWindowY, 160);
+      EXPECT_EQ(Settings.TailleWindowX, restored.TailleWindowX);
+      EXPECT_EQ(Settings.TailleWindowY, restored.TailleWindowY);
+    }
+    ShowWindow(CoverWindow, SW_RESTORE);
+    CloseCover();
+  }
 }
 
 // Another program's window beside the cover, as the simulator's would be: hiding the cover hands

@@ -167,17 +167,19 @@ TEST_F(CoverWindowTest, MinimisingQueuesAMoveButNoResize) {
   ShowWindow(CoverWindow, SW_RESTORE);
 }
 
-TEST_F(CoverWindowTest, MaximisedStaysMaximisedThroughTheFrameStepAndRecordsItsPlace) {
+TEST_F(CoverWindowTest, MaximisedStaysMaximisedThroughTheFrameStepAndRecordsItsRestoredPlace) {
   OpenAsAtStartUp();
   HWND w = CoverWindow;
+  // Moved and sized just before, with no event of it handled.
+  SetWindowPos(w, nullptr, 150, 160, 210, 170, SWP_NOZORDER | SWP_NOACTIVATE);
+  const SIZE client = ClientSize(w);
   ShowWindow(w, SW_MAXIMIZE);
   ASSERT_TRUE(IsZoomed(w));
   for (int32_t code : TakeQueued()) HandleEvent(code);
-  const RECT r = WindowRect(w);
-  EXPECT_EQ(Settings.PosWindowX, r.left);
-  EXPECT_EQ(Settings.PosWindowY, r.top);
-  EXPECT_EQ(Settings.TailleWindowX, ClientSize(w).cx);
-  EXPECT_EQ(Settings.TailleWindowY, ClientSize(w).cy);
+  EXPECT_EQ(Settings.PosWindowX, 150);
+  EXPECT_EQ(Settings.PosWindowY, 160);
+  EXPECT_EQ(Settings.TailleWindowX, client.cx);
+  EXPECT_EQ(Settings.TailleWindowY, client.cy);
   SetCoverFrame(false);
   EXPECT_TRUE(IsZoomed(w));
   EXPECT_TRUE(IsWindowVisible(w));

@@ -1,7 +1,7 @@
 // Arrow keys tapped, with the real Ombrivo.exe driven from outside: taps waiting in the cover's
-// queue join in one nudge like a held key's repeats, so the cover goes by exactly the presses and
-// stops as soon as the keys do, each step with its own modifiers, and a command that came between
-// taps keeps its place.
+// queue join in one nudge like a held key's repeats, Shift and Ctrl taps and chords between them
+// included, so the cover goes by exactly the presses and stops as soon as the keys do, each step with
+// its own modifiers, and a command that came between taps keeps its place.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ombrivo_process.h"
+#include "process_windows.h"
 
 namespace {
 
@@ -22,13 +23,13 @@ INPUT Key(WORD vk, bool up) {
   return in;
 }
 
-// One tap: the key pressed and let go, Shift held around it when asked.
-std::vector<INPUT> Tap(WORD vk, bool shift) {
+// One tap: the key pressed and let go, with the modifier (VK_SHIFT, VK_CONTROL, or 0) held around it.
+std::vector<INPUT> Tap(WORD vk, WORD modifier = 0) {
   std::vector<INPUT> keys;
-  if (shift) keys.push_back(Key(VK_SHIFT, false));
+  if (modifier != 0) keys.push_back(Key(modifier, false));
   keys.push_back(Key(vk, false));
   keys.push_back(Key(vk, true));
-  if (shift) keys.push_back(Key(VK_SHIFT, true));
+  if (modifier != 0) keys.push_back(Key(modifier, true));
   return keys;
 }
 
@@ -36,64 +37,77 @@ void Send(std::vector<INPUT> keys) { SendInput(static_cast<UINT>(keys.size()), k
 
 struct TapCase {
   const char* name;
-  WORD keys[2];   // tapped in turn
-  bool shift[2];  // Shift held around the tap
-  long dx, dy;    // where 20 taps take the cover
-  bool stops_at_once;
+  int taps;
+  DWORD pace_ms;                       // between taps, as fingers tap them
+  std::vector<INPUT> (*tap)(int i);   // the i-th tap
+  long dx, dy, dw, dh;                 // where all the taps take the cover
 };
 
-// 20 taps, all waiting at once or at 10 a second as fingers tap, as the keyboard gives them (so the
-// modifiers are in the key state the cover reads). The cover ends exactly where the presses take it.
-// Without Shift changes, it stands on only a place or two after the last release: a tap it handled
-// on its own would cost it three passes, more than the 100 ms between taps, and it would go on
-// moving long after the keys stop. (A Shift change is a message of its own, a pass each.)
+// Taps all waiting at once, or paced as fingers tap them, as the keyboard gives them (so the
+// modifiers are in the key state the cover reads), with Shift or Ctrl taps between them or held
+// around them as chords. The cover ends exactly where the presses take it, each with its own
+// modifiers, and paced, it stands on only a place or two after the last release: a tap it handled on
+// its own would cost it three passes, more than the time between taps, and it would go on moving
+// long after the keys stop. Shift and Ctrl messages waiting between the arrows join the run too.
 TEST(ArrowTaps, TapsMoveTheCoverByExactlyThePressesAndItStopsWithTheKeys) {
   const TapCase cases[] = {
-      {"Right", {VK_RIGHT, VK_RIGHT}, {false, false}, 20, 0, true},
-      {"Right and Down in turn", {VK_RIGHT, VK_DOWN}, {false, false}, 10, 10, true},
-      {"Right, then Shift+Right, in turn", {VK_RIGHT, VK_RIGHT}, {false, true}, 10 + 100, 0, false},
+      {"Right", 20, 100, [](int) { return Tap(VK_RIGHT); }, 20, 0, 0, 0},
+      {"Right and Down in turn", 20, 100, [](int i) { return Tap(i % 2 ? VK_DOWN : VK_RIGHT); }, 10, 10, 0, 0},
+      {"Right, then Shift+Right, in turn", 20, 100, [](int i) { return Tap(VK_RIGHT, i % 2 ? VK_SHIFT : 0); },
+       10 + 100, 0, 0, 0},
+      {"Right, with a Shift tap between each two", 20, 100,
+       [](int i) {
+         std::vector<INPUT> keys = Tap(VK_RIGHT);
+         if (i % 2 == 1) {
+           const std::vector<INPUT> shift = {Key(VK_SHIFT, false), Key(VK_SHIFT, true)};
+           keys.insert(keys.end(), shift.begin(), shift.end());
+         }
+         return keys;
+       },
+       20, 0, 0, 0},
+      {"Shift+Left chords", 6, 60, [](int) { return Tap(VK_LEFT, VK_SHIFT); }, -60, 0, 0, 0},
+      {"Ctrl+Right chords", 6, 60, [](int) { return Tap(VK_RIGHT, VK_CONTROL); }, 0, 0, 6, 0},
+      {"Ctrl+Down chords and Left taps in turn", 12, 60,
+       [](int i) { return i % 2 ? Tap(VK_LEFT) : Tap(VK_DOWN, VK_CONTROL); }, -6, 0, 0, 6},
   };
   for (bool paced : {false, true}) {
     for (const TapCase& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (paced ? ", 10 taps a second" : ", all waiting at once"));
+      SCOPED_TRACE(std::string(c.name) + (paced ? ", paced" : ", all waiting at once"));
       OmbrivoProcess p;
       ASSERT_TRUE(p.Start(IniText(300, 250, 200, 150, 0), "taps"));
       SetForegroundWindow(p.Window);
       ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == p.Window; }, 5000));
       ASSERT_TRUE(p.WaitEventsHandled());
       const RECT start = WindowRectOf(p.Window);
-      const RECT want = {start.left + c.dx, start.top + c.dy, start.right + c.dx, start.bottom + c.dy};
+      const RECT want = {start.left + c.dx, start.top + c.dy, start.right + c.dx + c.dw, start.bottom + c.dy + c.dh};
       std::vector<INPUT> all;
-      for (int i = 0; i < 20; ++i) {
-        const std::vector<INPUT> tap = Tap(c.keys[i % 2], c.shift[i % 2]);
+      for (int i = 0; i < c.taps; ++i) {
+        const std::vector<INPUT> tap = c.tap(i);
         if (!paced) {
           all.insert(all.end(), tap.begin(), tap.end());
           continue;
         }
         Send(tap);
-        if (i < 19) PumpMessages(100);
+        if (i + 1 < c.taps) PumpMessages(c.pace_ms);
       }
       if (!paced) Send(all);
       const ULONGLONG released = GetTickCount64();
-      // Every place the cover stands on from the last release on.
-      std::vector<POINT> places;
+      // Every outline the cover stands at from the last release on.
+      std::vector<RECT> places;
       ASSERT_TRUE(WaitUntil(
           [&] {
             const RECT r = WindowRectOf(p.Window);
-            if (places.empty() || places.back().x != r.left || places.back().y != r.top)
-              places.push_back({r.left, r.top});
+            if (places.empty() || !SameRect(places.back(), r)) places.push_back(r);
             return SameRect(r, want);
           },
           20000, 1))
-          << "at " << WindowRectOf(p.Window).left - start.left << "," << WindowRectOf(p.Window).top - start.top;
+          << "at " << RectText(WindowRectOf(p.Window)) << ", want " << RectText(want);
       std::printf("%s, %s: at its place %llu ms after the last release, %zu places on the way\n", c.name,
-                  paced ? "10 taps a second" : "all at once", GetTickCount64() - released, places.size());
+                  paced ? "paced" : "all at once", GetTickCount64() - released, places.size());
       // Paced: the place it stood on at the release, then one nudge of all that waited (two when a
       // run was being taken just then). All at once: a few places between only when a pass took
       // the keys while they were still being sent.
-      if (c.stops_at_once) {
-        EXPECT_LE(places.size(), paced ? 3u : 9u);
-      }
+      EXPECT_LE(places.size(), paced ? 3u : 9u);
       EXPECT_TRUE(p.WaitEventsHandled());
       EXPECT_TRUE(SameRect(WindowRectOf(p.Window), want)) << "it went on moving";
       ASSERT_TRUE(p.CloseAfterEvents());

@@ -142,24 +142,22 @@ TEST(CoverExe, MoveAndResizeAreRecordedAndSaved) {
   ExpectIni(p, saved);
 }
 
-TEST(CoverExe, MaximisedIsSavedAndReopensAsANormalWindowOfThatSize) {
+// Quit maximised, it is saved as the window it was before the maximise, and comes back as that: not
+// as a screen-sized black window above everything.
+TEST(CoverExe, MaximisedIsSavedAndReopensAsTheNormalWindowItWas) {
   OmbrivoProcess p;
-  ASSERT_TRUE(p.MakeFolder("maximised"));
+  ASSERT_TRUE(p.MakeFolder("maximised", IniText(120, 90, 200, 150, 0)));
   ASSERT_TRUE(p.Launch());
+  const RECT r = WindowRectOf(p.Window);
+  const SIZE client = ClientSizeOf(p.Window);
   ShowWindow(p.Window, SW_MAXIMIZE);
   ASSERT_TRUE(wintest::WaitUntil([&] { return IsZoomed(p.Window) != FALSE; }, 5000));
   // A window manager gives a maximised window its own place and size, a moment later.
   ASSERT_TRUE(WaitXAgrees(p.Window));
   ASSERT_TRUE(p.WaitEventsHandled());
-  const RECT r = WindowRectOf(p.Window);
-  const SIZE client = ClientSizeOf(p.Window);
+  ASSERT_FALSE(SameRect(WindowRectOf(p.Window), r));
   ASSERT_TRUE(p.CloseAfterEvents());
-  IniValues saved;
-  saved.pos_x = r.left;
-  saved.pos_y = r.top;
-  saved.size_x = client.cx;
-  saved.size_y = client.cy;
-  ExpectIni(p, saved);
+  EXPECT_EQ(p.IniBytes(), IniText(120, 90, 200, 150, 0));
 
   // Same folder, next start.
   OmbrivoProcess again;

@@ -1,14 +1,18 @@
 // The settings file is never lost, with the real Ombrivo.exe driven from outside: the session's
-// end saves as an exit would (also in a fade or with the menu open), a minimised quit keeps the last
-// normal place, a move made during a fade is saved, a read-only file is left alone, a folder at the
-// temporary name is no obstacle, and a huge file opens.
+// end saves as an exit would (also in a fade or with the menu open), a minimised or maximised quit
+// keeps the last normal place and size, a move made during a fade is saved, a read-only file is left
+// alone, a folder at the temporary name is no obstacle, and a huge file opens.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ombrivo_process.h"
+#include "pointer_input.h"
+#include "process_windows.h"
 #include "standin_driver.h"
+#include "x_window_win32.h"
 
 namespace {
 
@@ -31,6 +35,22 @@ void Minimise(const OmbrivoProcess& p) {
   ASSERT_TRUE(WaitUntil([&] { return IsIconic(p.Window) != FALSE; }, 5000));
 }
 
+// Maximised by another program, or by the user's double-click on the caption (the real pointer, so a
+// window manager sees it too), once the window manager's own place for it has been read.
+void Maximise(const OmbrivoProcess& p, bool by_double_click = false) {
+  if (by_double_click) {
+    const RECT r = WindowRectOf(p.Window);
+    POINT client = {0, 0};
+    ASSERT_TRUE(ClientToScreen(p.Window, &client));
+    const POINT caption = {r.left + 40, (r.top + client.y) / 2};
+    ASSERT_TRUE(DoubleClickPointer(caption));
+  } else {
+    ShowWindow(p.Window, SW_MAXIMIZE);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return IsZoomed(p.Window) != FALSE; }, 10000)) << RectText(WindowRectOf(p.Window));
+  ASSERT_TRUE(WaitXAgrees(p.Window));
+}
+
 // What the system does when the user logs off or shuts down: asks, then tells, then ends the process.
 void EndSession(OmbrivoProcess& p) {
   DWORD_PTR may_end = 0;
@@ -38,6 +58,14 @@ void EndSession(OmbrivoProcess& p) {
   EXPECT_EQ(may_end, static_cast<DWORD_PTR>(TRUE));
   DWORD_PTR ignored = 0;
   ASSERT_NE(SendMessageTimeoutA(p.Window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_BLOCK, 10000, &ignored), 0);
+}
+
+// The session's end, then, as the program runs on here, a close that saves the same file.
+void EndSessionThenClose(OmbrivoProcess& p) {
+  ASSERT_NO_FATAL_FAILURE(EndSession(p));
+  const std::string at_session_end = p.IniBytes();
+  ASSERT_TRUE(p.CloseAfterEvents());
+  EXPECT_EQ(p.IniBytes(), at_session_end);
 }
 
 // A slow on-fade (20 ms steps, about five seconds), under way when this returns.
@@ -56,10 +84,38 @@ struct Row {
   std::function<void(OmbrivoProcess&, standin::Standin&)> Act;
   // What the file then says of the black area (the place is always kX, kY).
   int Width = 200, Height = 150, SavedBorder = -1;  // SavedBorder -1: the row's Border
+  // Whether the next start is tried here. A cover quit maximised is reopened by
+  // CoverExe.MaximisedIsSavedAndReopensAsTheNormalWindowItWas: under Wine, once three covers it
+  // started were maximised, this process sees no window of the next program it starts.
+  bool Reopen = true;
 };
 
+// Each row from its own start, then the next start from the file it saved.
+void ExpectEachSaved(const std::vector<Row>& rows) {
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Name);
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.Start(IniText(40, 50, 200, 150, 0, 20, 1, row.Border)));
+    standin::Standin server;
+    if (row.Serve) {
+      ASSERT_TRUE(server.Start("--only-pid " + std::to_string(p.Process.pid) + " --avionics 1"));
+    }
+    row.Act(p, server);
+    if (::testing::Test::HasFatalFailure()) return;
+    const int border = row.SavedBorder < 0 ? row.Border : row.SavedBorder;
+    EXPECT_EQ(p.IniBytes(), IniText(kX, kY, row.Width, row.Height, 0, 20, 1, border));
+    if (!row.Reopen) continue;
+    // The next start opens where the file says, as a normal window.
+    ASSERT_TRUE(p.Restart());
+    EXPECT_FALSE(IsIconic(p.Window));
+    EXPECT_FALSE(IsZoomed(p.Window));
+    EXPECT_EQ(WindowRectOf(p.Window).left, kX);
+    EXPECT_EQ(WindowRectOf(p.Window).top, kY);
+  }
+}
+
 TEST(SettingsNeverLost, EveryWayOutSavesWhereTheCoverIs) {
-  const Row rows[] = {
+  const std::vector<Row> rows = {
       {"moved, then the session ends (framed)", 1, false,
        [](OmbrivoProcess& p, standin::Standin&) {
          MoveTo(p, kX, kY);
@@ -141,24 +197,56 @@ TEST(SettingsNeverLost, EveryWayOutSavesWhereTheCoverIs) {
          EXPECT_TRUE(GetFileAttributesA((p.IniPath() + ".tmp").c_str()) & FILE_ATTRIBUTE_DIRECTORY);
        }},
   };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.Name);
-    OmbrivoProcess p;
-    ASSERT_TRUE(p.Start(IniText(40, 50, 200, 150, 0, 20, 1, row.Border)));
-    standin::Standin server;
-    if (row.Serve) {
-      ASSERT_TRUE(server.Start("--only-pid " + std::to_string(p.Process.pid) + " --avionics 1"));
-    }
-    row.Act(p, server);
-    if (HasFatalFailure()) return;
-    const int border = row.SavedBorder < 0 ? row.Border : row.SavedBorder;
-    EXPECT_EQ(p.IniBytes(), IniText(kX, kY, row.Width, row.Height, 0, 20, 1, border));
-    // The next start opens where the file says, as a normal window.
-    ASSERT_TRUE(p.Restart());
-    EXPECT_FALSE(IsIconic(p.Window));
-    EXPECT_EQ(WindowRectOf(p.Window).left, kX);
-    EXPECT_EQ(WindowRectOf(p.Window).top, kY);
-  }
+  ExpectEachSaved(rows);
+}
+
+// The file has no maximised state: a cover quit or ended maximised, by another program or by the
+// user, is saved as the window it was before the maximise (and not as a screen-sized cover above
+// everything at the next start).
+TEST(SettingsNeverLost, AMaximisedCoverIsSavedAsTheWindowItWasBefore) {
+  const std::vector<Row> rows = {
+      {"moved, maximised, then closed", 1, false,
+       [](OmbrivoProcess& p, standin::Standin&) {
+         MoveTo(p, kX, kY);
+         ASSERT_TRUE(p.WaitEventsHandled());
+         Maximise(p);
+         ASSERT_TRUE(p.CloseAfterEvents());
+       },
+       200, 150, -1, false},
+      {"moved and sized and at once maximised, then the session ends", 1, false,
+       [](OmbrivoProcess& p, standin::Standin&) {
+         MoveAndGrow(p, kX, kY, 30, 20);
+         Maximise(p);
+         EndSessionThenClose(p);
+       },
+       230, 170, -1, false},
+  };
+  ExpectEachSaved(rows);
+}
+
+// The same, maximised by the user, and minimised from maximised. (Two rows a test: see Row::Reopen.)
+TEST(SettingsNeverLost, AMaximisedCoverIsSavedAsTheWindowItWasBeforeAlsoByTheUser) {
+  const std::vector<Row> rows = {
+      // The user's own maximise: under a window manager a double-click on its title bar, and its
+      // maximise, which may lay the cover out at the maximised outline before it says so.
+      {"moved, maximised by a double-click on the caption, then the session ends", 1, false,
+       [](OmbrivoProcess& p, standin::Standin&) {
+         MoveTo(p, kX, kY);
+         ASSERT_TRUE(p.WaitEventsHandled());
+         Maximise(p, true);
+         EndSessionThenClose(p);
+       },
+       200, 150, -1, false},
+      {"moved, maximised, minimised, then closed (borderless)", 0, false,
+       [](OmbrivoProcess& p, standin::Standin&) {
+         MoveTo(p, kX, kY);
+         Maximise(p);
+         Minimise(p);
+         ASSERT_TRUE(p.CloseAfterEvents());
+       },
+       200, 150, -1, false},
+  };
+  ExpectEachSaved(rows);
 }
 
 TEST(SettingsNeverLost, AReadOnlyFileIsLeftExactlyAsItWas) {

@@ -11,6 +11,7 @@
 #include "ombrivo_process.h"
 #include "process_windows.h"
 #include "pointer_input.h"
+#include "x_window_win32.h"
 
 namespace {
 
@@ -124,6 +125,40 @@ TEST(SmallCovers, ADragPastTheOppositeEdgeStopsAtABlackAreaOfOnePixel) {
     EXPECT_EQ(after.right - after.left, (right ? 1 : 200) + frame.cx);
     ASSERT_TRUE(p.CloseAfterEvents());
     EXPECT_EQ(p.IniBytes(), IniText(300, 250, right ? 1 : 200, right ? 150 : 1, 0));
+  }
+}
+
+// The left edge dragged past the right one and the top past the bottom, by the real pointer: the
+// opposite edge stays where it was, with or without a window manager (which sizes the window itself
+// there, and stops at a smallest size of its own), and that is saved.
+TEST(SmallCovers, ADragOfTheLeftOrTopEdgePastTheOppositeOneKeepsTheOppositeEdge) {
+  for (bool left : {true, false}) {
+    SCOPED_TRACE(left ? "the left edge past the right" : "the top past the bottom");
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.Start(IniText(300, 250, 200, 150, 0), "drag-far"));
+    ASSERT_TRUE(p.WaitEventsHandled());
+    const RECT r = WindowRectOf(p.Window);
+    const POINT from = left ? POINT{r.left + 1, (r.top + r.bottom) / 2} : POINT{(r.left + r.right) / 2, r.top + 1};
+    const POINT to = left ? POINT{r.right + 80, from.y} : POINT{from.x, r.bottom + 80};
+    ASSERT_TRUE(DragPointer(from, to));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const SIZE now = ClientSizeOf(p.Window);
+          return !InMoveSizeLoop(p.Window) && (left ? now.cx < 200 : now.cy < 150);
+        },
+        10000))
+        << "the drag did not size it: " << RectText(WindowRectOf(p.Window));
+    // Once the display's answers are read too.
+    ASSERT_TRUE(WaitXAgrees(p.Window));
+    ASSERT_TRUE(p.WaitEventsHandled());
+    const RECT after = WindowRectOf(p.Window);
+    std::printf("%s: %s to %s\n", left ? "left" : "top", RectText(r).c_str(), RectText(after).c_str());
+    EXPECT_EQ(after.right, r.right);
+    EXPECT_EQ(after.bottom, r.bottom);
+    EXPECT_EQ(left ? after.top : after.left, left ? r.top : r.left);
+    const SIZE client = ClientSizeOf(p.Window);
+    ASSERT_TRUE(p.CloseAfterEvents());
+    EXPECT_EQ(p.IniBytes(), IniText(after.left, after.top, client.cx, client.cy, 0));
   }
 }
 

@@ -27,4 +27,9 @@ bool ClickPointer(POINT at, int button) {
   return RunUnixProgram("xdotool", PointerMoveWords(at) + " click " + std::to_string(button));
 }
 
+bool DoubleClickPointer(POINT at) {
+  // Well inside any double-click time (500 ms by default, on Windows, Wine and the window managers).
+  return RunUnixProgram("xdotool", MoveTo(at) + " click --repeat 2 --delay 80 1");
+}
+
 }  // namespace wintest

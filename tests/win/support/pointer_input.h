@@ -18,5 +18,7 @@ std::string PointerMoveWords(POINT at);
 bool DragPointer(POINT from, POINT to);
 // One click of button (1 left, 3 right) at at.
 bool ClickPointer(POINT at, int button);
+// A double-click of the left button at at.
+bool DoubleClickPointer(POINT at);
 
 }  // namespace wintest
