@@ -29,7 +29,7 @@ bool ClickPointer(POINT at, int button) {
 
 bool DoubleClickPointer(POINT at) {
   // Well inside any double-click time (500 ms by default, on Windows, Wine and the window managers).
-  return RunUnixProgram("xdotool", MoveTo(at) + " click --repeat 2 --delay 80 1");
+  return RunUnixProgram("xdotool", PointerMoveWords(at) + " click --repeat 2 --delay 80 1");
 }
 
 }  // namespace wintest
