@@ -9,6 +9,7 @@
 #include "bench_clock_win32.h"
 #include "bench_table.h"
 #include "common/precise_sleep.h"
+#include "cover/cover_restack.h"
 #include "cover/cover_window.h"
 #include "cover/cover_window_win32.h"
 #include "ombrivo_process.h"
@@ -75,11 +76,17 @@ void PassCalls(HWND window) {
     if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) DispatchMessageA(&msg);
   };
   CoverWindow = window;
+  // Top-most as the cover is, so nothing lies above it. The first look at the foreground is the one
+  // that may restack; the passes timed are idle ones.
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  KeepCoverAbove();
   const double pass = MicrosEach(n, [&](int) {
     SetCoverTitle(true);
+    KeepCoverAbove();
     WaitForSingleObject(parked, 0);
     peek();
   });
+  const double above = MicrosEach(n, [&](int) { KeepCoverAbove(); });
   CoverWindow = nullptr;
   const double pass_setting = MicrosEach(n, [&](int) {
     SetWindowTextA(window, wintest::kTitleConnected.c_str());
@@ -87,7 +94,7 @@ void PassCalls(HWND window) {
     peek();
   });
   AddRow("Per main-loop pass, its calls without the wait: the title read back and compared (GetWindowTextA), "
-         "zero wait on a thread, PeekMessageA",
+         "the look at the foreground (KeepCoverAbove), zero wait on a thread, PeekMessageA",
          Fmt("%.1f us", pass),
          "the pass as it was, the same title set every time (SetWindowTextA): " + Fmt("%.1f us", pass_setting),
          pass / pass_setting, "-");
@@ -100,6 +107,9 @@ void PassCalls(HWND window) {
     timeEndPeriod(1);
   });
   AddRow("  GetWindowTextA of its own window", Fmt("%.1f us", read), "-", NAN, "-");
+  AddRow("  KeepCoverAbove with nothing changed (GetForegroundWindow; GetWindow GW_HWNDPREV while the foreground is "
+         "its own)",
+         Fmt("%.1f us", above), "-", NAN, "-");
   AddRow("  WaitForSingleObject on a thread handle, zero time-out", Fmt("%.1f us", zero_wait), "-", NAN, "-");
   AddRow("  PeekMessageA, nothing pending", Fmt("%.1f us", empty_peek), "-", NAN, "-");
   AddRow("  timeBeginPeriod(1) and timeEndPeriod(1), as every PreciseSleep makes them", Fmt("%.1f us", period), "-",

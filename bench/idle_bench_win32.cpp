@@ -135,7 +135,7 @@ IdleFigures BenchIdle(const BenchOptions& options, wintest::OmbrivoProcess& ombr
              CoreText(floor.Process, floor.Seconds),
          CorePercent(idle.Process, idle.Seconds) / CorePercent(floor.Process, floor.Seconds), "<= 2.0");
   AddRow("  side by side with the same sleeps plus the calls its idle passes and polls make (the title read "
-         "back and compared every pass, a bare round trip every poll)" +
+         "back and compared and the foreground window read every pass, a bare round trip every poll)" +
              Fmt(", over the same %.0f s", s),
          CoreText(beside_ombrivo, s), "that program: " + CoreText(beside_calls, s),
          CorePercent(beside_ombrivo, s) / CorePercent(beside_calls, s), "-");

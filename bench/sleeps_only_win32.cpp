@@ -6,7 +6,8 @@
 // --polls adds what Ombrivo's polls make, against a peer that costs nothing to answer: every 10 ms
 // a bare round trip to the echo window. --calls adds that and the calls of Ombrivo's idle passes:
 // every pass the title read back from a layered window like the cover and compared (set only when
-// it differs, so once) and a zero wait on the poll thread.
+// it differs, so once), the foreground window and the window above it read, and a zero wait on the
+// poll thread.
 #include <windows.h>
 
 #include <cstring>
@@ -81,6 +82,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int) {
   for (;;) {
     if (window) {
       MakeSureOfTitle(window, wintest::kTitleConnected);
+      // The look at the foreground, and at what lies above the cover while nothing needs a restack.
+      GetForegroundWindow();
+      GetWindow(window, GW_HWNDPREV);
       WaitForSingleObject(poll, 0);
     }
     MSG msg;

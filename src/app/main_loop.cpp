@@ -6,6 +6,7 @@
 #include "app/link_threads.h"
 #include "common/precise_sleep.h"
 #include "cover/cover_events.h"
+#include "cover/cover_restack.h"
 #include "cover/cover_state.h"
 #include "cover/cover_window.h"
 #include "link/sim_snapshot.h"
@@ -19,6 +20,7 @@ bool MainLoopPass() {
     // link open, and again only if its thread could not be created.
     StartPollWorkerIfStopped();
   }
+  KeepCoverAbove();
   CoverTick();
   const int32_t code = FetchWindowEvent();
   PreciseSleep(50);

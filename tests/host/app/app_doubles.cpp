@@ -3,6 +3,7 @@
 #include "app/link_threads.h"
 #include "common/precise_sleep.h"
 #include "cover/cover_menu.h"
+#include "cover/cover_restack.h"
 #include "cover/cover_state.h"
 #include "cover/cover_window.h"
 #include "cover/message_pump.h"
@@ -25,5 +26,6 @@ void ShowCoverMenu() { Calls.log.push_back("ShowCoverMenu"); }
 void ToggleCoverFrame() { Calls.log.push_back("ToggleCoverFrame"); }
 void SetCoverTitle(bool connected) { Calls.log.push_back(connected ? "title connected" : "title not connected"); }
 void CoverTick() { Calls.log.push_back("CoverTick"); }
+void KeepCoverAbove() { Calls.log.push_back("KeepCoverAbove"); }
 void PreciseSleep(unsigned ms) { Calls.log.push_back("sleep " + std::to_string(ms)); }
 void StartPollWorkerIfStopped() { Calls.log.push_back("StartPollWorkerIfStopped"); }

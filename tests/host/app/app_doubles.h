@@ -1,4 +1,4 @@
-// Recording doubles of what the event layer and the main loop call: the cover operations,
+// Recording doubles of what the event layer and the main loop call: the cover operations and its restack,
 // CoverTick, the thread's message queue, PreciseSleep and the PollWorker start.
 #pragma once
 

@@ -34,10 +34,10 @@ TEST_F(MainLoopTest, PassOrderTitleAndPollWorkerFollowConnected) {
   SimSnapshot.Connected = 0;
   EXPECT_TRUE(MainLoopPass());
   const std::vector<std::string> expected = {
-      "title not connected", "CoverTick", "sleep 50", "RecordCoverPosition",
-      "title connected", "StartPollWorkerIfStopped", "CoverTick", "sleep 50",
-      "title connected", "StartPollWorkerIfStopped", "CoverTick", "sleep 50",
-      "title not connected", "CoverTick", "sleep 50",
+      "title not connected", "KeepCoverAbove", "CoverTick", "sleep 50", "RecordCoverPosition",
+      "title connected", "StartPollWorkerIfStopped", "KeepCoverAbove", "CoverTick", "sleep 50",
+      "title connected", "StartPollWorkerIfStopped", "KeepCoverAbove", "CoverTick", "sleep 50",
+      "title not connected", "KeepCoverAbove", "CoverTick", "sleep 50",
   };
   EXPECT_EQ(Calls.log, expected);
 }
@@ -50,7 +50,7 @@ TEST_F(MainLoopTest, CloseRequestAndQuitterEndTheLoop) {
   Calls.messages = {{273, [] { RecordMenuCommand(MenuItemQuit); }}};
   EXPECT_FALSE(MainLoopPass());
   // The pass that handled "Quitter" still ran to its end.
-  EXPECT_EQ(Calls.log, (std::vector<std::string>{"title not connected", "CoverTick", "dispatch 273", "sleep 50"}));
+  EXPECT_EQ(Calls.log, (std::vector<std::string>{"title not connected", "KeepCoverAbove", "CoverTick", "dispatch 273", "sleep 50"}));
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# On screen, the real Ombrivo.exe over the stand-in's gauge (another process), judged by the screen's
+# pixels over the gauge: what the user sees, whatever Win32's z-order says.
+#   power      power on, the dimmer, power off: black, the face, the face dimmed, black
+#   clicks     the stand-in clicked, then clicked again: the cover stays above it
+#   later      the stand-in opened after the cover: it stays under the cover
+#   topmost    a top-most window of another process (a panel popped out and kept on top), opened
+#              after the cover over part of it, then clicked after another window: under the cover
+#   topmost-again  that panel clicked a second time, already the active window: under the cover
+# usage: over_standin_screen_test.sh <wine-run> <Ombrivo.exe> <OmbrivoStandin.exe> <topmost_panel.exe> CASE
+set -uo pipefail
+run=$1 exe=$2 standin=$3 panel=$4 case=$5
+[[ -n ${DISPLAY:-} && -n ${WINEPREFIX:-} ]] || { echo "needs the Wine session of scripts/test (DISPLAY, WINEPREFIX)"; exit 1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/ombrivo-over.XXXXXX")
+pids=()
+cleanup() {
+  "$run" "$standin" --send vanish </dev/null >/dev/null 2>&1
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL ($case): $*"; exit 1; }
+send() { "$run" "$standin" --send "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+until_ok() {  # until_ok SECONDS COMMAND...: polls until the command succeeds or time runs out
+  local end=$((SECONDS + $1)); shift
+  until "$@"; do ((SECONDS < end)) || return 1; sleep 0.1; done
+}
+
+# The mean colour of the 5 by 5 patch of the screen around X Y, "r g b".
+patch() {
+  import -window root -crop "5x5+$(($1 - 2))+$(($2 - 2))" +repage "$work/patch.png" 2>/dev/null &&
+    convert "$work/patch.png" -scale '1x1!' -format '%[fx:int(255*r+.5)] %[fx:int(255*g+.5)] %[fx:int(255*b+.5)]' info:
+}
+face=(236 230 208)  # the stand-in's gauge face (standin/gauge_paint_win32.cpp)
+# is_seen "r g b" FRACTION: the face seen through a cover that lets FRACTION of it through, within 12;
+# FRACTION 0 is black.
+is_seen() {
+  local got=($1) c want
+  ((${#got[@]} == 3)) || return 1
+  for c in 0 1 2; do
+    want=$(awk -v f="${face[c]}" -v k="$2" 'BEGIN { printf "%d", f * k + 0.5 }')
+    ((got[c] - want <= 12 && want - got[c] <= 12)) || return 1
+  done
+}
+# shows X Y FRACTION WHAT: within 15 s, two reads in a row alike (settled) and as wanted.
+shows() {
+  local x=$1 y=$2 k=$3 what=$4 read last= end=$((SECONDS + 15))
+  while :; do
+    read=$(patch "$x" "$y")
+    [[ $read == "$last" ]] && is_seen "$read" "$k" && { echo "$what: ($x,$y) reads (${read// /,})"; return 0; }
+    ((SECONDS < end)) || fail "$what: ($x,$y) reads (${read// /,})"
+    last=$read
+    sleep 0.1
+  done
+}
+# stays_black X Y WHAT: the cover above it, at X Y, in six reads in a row over at least a second,
+# within 15 s. A window that stays above the cover never gives them; one the cover restacks over
+# shows only until its pass comes.
+stays_black() {
+  local x=$1 y=$2 what=$3 read n=0 since=0 end=$((SECONDS + 15))
+  while :; do
+    read=$(patch "$x" "$y")
+    if is_seen "$read" 0; then
+      ((n == 0)) && since=$(date +%s%N)
+      n=$((n + 1))
+      ((n >= 6 && $(date +%s%N) - since >= 1000000000)) && { echo "$what: ($x,$y) stays black"; return 0; }
+    else
+      n=0
+    fi
+    ((SECONDS < end)) || fail "$what: ($x,$y) reads (${read// /,}), not black: the window below shows over the cover"
+    sleep 0.1
+  done
+}
+x_shows() {  # x_shows TITLE: the display shows a window whose title starts so, mapped
+  xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1
+}
+click() {  # click X Y: one left click with the real pointer, then the pointer out of the way
+  xdotool mousemove "$1" "$2" click 1 && sleep 0.05 && xdotool mousemove 1 1
+}
+
+start_standin() {
+  (cd "$work" && exec "$run" "$standin" --pos 40 40 --dimmer-offset 0x66C0 --dimmer 255 </dev/null >/dev/null 2>&1) &
+  pids+=($!)
+  until_ok 30 eval '[[ $(send ping) == pong ]]' || fail "the stand-in did not start"
+  until_ok 10 x_shows "Ombrivo stand-in - FSUIPC server" || fail "the stand-in's window is not on the display"
+}
+start_standin
+read -r gx gy gw gh < <(send gauge)
+[[ -n ${gh:-} ]] || fail "the stand-in did not say where its gauge is"
+fx=$((gx + gw / 2 - 40)) fy=$((gy + gh / 2))  # on the face, clear of marks, figures and needle
+# On the stand-in's own window, left of the gauge, away from its controls: its help text.
+sx=$((gx - 120)) sy=$((gy + gh - 30))
+mkdir "$work/ombrivo"
+send cover-ini >"$work/ombrivo/Ombrivo.ini"
+(cd "$work/ombrivo" && exec "$run" "$exe" </dev/null >/dev/null 2>&1) &
+pids+=($!)
+until_ok 30 eval '(( $(send stats | awk "{print \$2}") >= 5 ))' || fail "Ombrivo did not connect to the stand-in"
+shows "$fx" "$fy" 0 "unpowered, the cover hides the gauge"
+
+case $case in
+  power)
+    send avionics 1 >/dev/null; send power 1 >/dev/null
+    shows "$fx" "$fy" 1 "powered, the face shows"
+    send dimmer 110 >/dev/null
+    shows "$fx" "$fy" "$(awk 'BEGIN { print 110 / 255 }')" "dimmed to 110, the face at 110/255"
+    send power 0 >/dev/null
+    shows "$fx" "$fy" 0 "power off, hidden again"
+    ;;
+  clicks)
+    click "$sx" "$sy"
+    stays_black "$fx" "$fy" "the stand-in clicked"
+    click "$sx" "$sy"
+    stays_black "$fx" "$fy" "the stand-in clicked again"
+    ;;
+  later)
+    send vanish >/dev/null
+    until_ok 10 eval '! x_shows "Ombrivo stand-in - FSUIPC server"' || fail "the stand-in did not go"
+    start_standin
+    stays_black "$fx" "$fy" "the stand-in opened after the cover"
+    ;;
+  topmost|topmost-again)
+    # Over the cover's right half and past it: (px, py) is where the two overlap, (qx, qy) the panel
+    # beside the cover.
+    left=$((gx + gw / 2 + 20)) top=$((gy + 40))
+    (cd "$work" && exec "$run" "$panel" "$left" "$top" "$gw" 170 </dev/null >/dev/null 2>&1) &
+    pids+=($!)
+    until_ok 20 x_shows "Popped-out panel" || fail "the panel's window is not on the display"
+    px=$((gx + gw - 20)) py=$((top + 110)) qx=$((gx + gw + 40)) qy=$((top + 110))
+    panel_seen() { local got=($(patch "$qx" "$qy")); ((${#got[@]} == 3 && got[0] < 70 && got[2] > 170)); }
+    until_ok 15 panel_seen || fail "the panel does not show beside the cover: ($qx,$qy) reads ($(patch "$qx" "$qy"))"
+    stays_black "$px" "$py" "a top-most panel opened after the cover"
+    click "$sx" "$sy"
+    stays_black "$px" "$py" "the stand-in clicked, the panel stays under the cover"
+    click "$qx" "$qy"
+    stays_black "$px" "$py" "the top-most panel clicked"
+    if [[ $case == topmost-again ]]; then
+      click "$qx" "$qy"
+      stays_black "$px" "$py" "the top-most panel clicked again, already active"
+    fi
+    ;;
+  *) fail "unknown case" ;;
+esac
