@@ -75,7 +75,16 @@ wine_display_start() {  # wine_display_start LOGDIR
       WINE_SESSION_WM=$! ;;
     *) echo "wine-session: unknown desktop '$WINE_SESSION_DESKTOP' (openbox or xfwm4)" >&2; return 1 ;;
   esac
-  [[ -z ${WINE_SESSION_WM:-} ]] || wine_desktop_wait_wm || return 1
+  [[ -z ${WINE_SESSION_WM:-} ]] || wine_desktop_wait_wm || { wine_desktop_wm_log "$logdir"; return 1; }
+}
+
+# What the window manager said, when it ended or never took the display: its log goes with the session.
+wine_desktop_wm_log() {  # wine_desktop_wm_log LOGDIR
+  local f
+  for f in "$1"/openbox.log "$1"/picom.log "$1"/xfwm4.log "$1"/dbus.log "$1"/xvfb.log; do
+    [[ -s $f ]] && sed "s|^|wine-session: $(basename "$f"): |" "$f" | tail -n 15 >&2
+  done
+  return 0
 }
 
 # A window manager has taken the display once it names itself on the root window (EWMH's supporting

@@ -9,8 +9,47 @@
 #                                   wine-session.sh); the tests that cannot hold there are listed in
 #                                   tests/win/desktop-exclusions.txt and named, with their reason,
 #                                   instead of run
+# A session in which no test has ended for WINE_SUITE_STALL_SECONDS (180 by default: no test takes
+# half of it, even on two busy cores) has stalled: its run stops there, naming the session, the
+# tests still running and the session's Windows processes, instead of waiting out every time-out.
 WINE_SUITE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 WINE_SUITE_EXCLUSIONS=$WINE_SUITE_ROOT/tests/win/desktop-exclusions.txt
+
+# ctest with the watchdog above; its output goes on to stdout as it comes.
+wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
+  local session=$1 out pid rc ended=0 now last=$SECONDS stall=${WINE_SUITE_STALL_SECONDS:-180} stalled=
+  shift
+  out=$(mktemp)
+  ctest "$@" > >(tee "$out") 2>&1 &
+  pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 2
+    now=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$out")
+    if ((now != ended)); then ended=$now last=$SECONDS; continue; fi
+    ((SECONDS - last < stall)) && continue
+    {
+      echo "STALL: $session: no test has ended for $((SECONDS - last)) s ($ended ended); still running:"
+      # Started and not ended, by test number.
+      comm -23 <(sed -nE 's/^ *Start +([0-9]+): (.*)$/\1 \2/p' "$out" | sort) \
+               <(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#([0-9]+): ([^ ]+) .*$/\1 \2/p' "$out" | sort) |
+        sed 's/^[0-9]* /  /'
+      echo "the session's Windows processes:"
+      local p line
+      for p in $(pgrep -u "$(id -u)" .); do
+        tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+        line=$(tr '\0' ' ' 2>/dev/null <"/proc/$p/cmdline")
+        grep -qiE '\.exe|wineserver' <<<"$line" && echo "  $p $line"
+      done
+    }
+    stalled=1
+    kill "$pid" 2>/dev/null
+    break
+  done
+  wait "$pid"; rc=$?
+  [[ -z $stalled ]] || rc=1
+  rm -f "$out"
+  return $rc
+}
 
 wine_suite() {
   local dir=$1 name jobs check rc=0
@@ -19,7 +58,7 @@ wine_suite() {
   source "$WINE_SUITE_ROOT/scripts/lib/wine-session.sh"
   WINE_SESSION_QUIET=1 wine_session_start || { echo "FAILED: wine session for $name"; return 1; }
   echo "=== tests $name"
-  ctest --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" || rc=1
+  wine_suite_ctest "$name" --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" || rc=1
   if [[ ${2:-} == checks ]]; then
     for check in "$WINE_SUITE_ROOT"/scripts/checks/*; do
       [[ -x $check ]] || continue
@@ -60,7 +99,8 @@ wine_desktop_suite() {
     exclude=$(IFS='|'; echo "${names[*]}")
     filter+=(-E "$exclude")
   fi
-  ctest --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" "${filter[@]}" || rc=1
+  wine_suite_ctest "$name on $desktop" --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" \
+    "${filter[@]}" || rc=1
   echo "($desktop: ${#names[@]} tests listed above not run, each with its reason)"
   return $rc
 }
