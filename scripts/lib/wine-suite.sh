@@ -9,37 +9,44 @@
 #                                   wine-session.sh); the tests that cannot hold there are listed in
 #                                   tests/win/desktop-exclusions.txt and named, with their reason,
 #                                   instead of run
-# A session in which no test has ended for WINE_SUITE_STALL_SECONDS (180 by default: no test takes
-# half of it, even on two busy cores) has stalled: its run stops there, naming the session, the
-# tests still running and the session's Windows processes, instead of waiting out every time-out.
+# A session has stalled when no test has ended for WINE_SUITE_STALL_SECONDS (180 by default: no test
+# takes half of it, even on two busy cores), or when its wineserver ends during the run (the
+# programs it served then wait for it for ever, each test until its time-out): the run stops there,
+# naming the session, why, the tests still running and the session's Windows processes, instead of
+# waiting out every time-out.
 WINE_SUITE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 WINE_SUITE_EXCLUSIONS=$WINE_SUITE_ROOT/tests/win/desktop-exclusions.txt
 
 # ctest with the watchdog above; its output goes on to stdout as it comes.
 wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
-  local session=$1 out pid rc ended=0 now last=$SECONDS stall=${WINE_SUITE_STALL_SECONDS:-180} stalled=
+  local session=$1 out pid rc ended=0 now last=$SECONDS stall=${WINE_SUITE_STALL_SECONDS:-180} stalled= server why
   shift
+  server=$(wine_session_server_pid) || server=
   out=$(mktemp)
   ctest "$@" > >(tee "$out") 2>&1 &
   pid=$!
   while kill -0 "$pid" 2>/dev/null; do
     sleep 2
     now=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$out")
-    if ((now != ended)); then ended=$now last=$SECONDS; continue; fi
-    ((SECONDS - last < stall)) && continue
+    why=
+    if [[ -n $server ]] && ! kill -0 "$server" 2>/dev/null; then
+      why="its wineserver (pid $server) ended during the run"
+    elif ((now != ended)); then
+      ended=$now last=$SECONDS; continue
+    elif ((SECONDS - last >= stall)); then
+      why="no test has ended for $((SECONDS - last)) s"
+    else
+      continue
+    fi
     {
-      echo "STALL: $session: no test has ended for $((SECONDS - last)) s ($ended ended); still running:"
+      echo "STALL: $session: $why ($now tests ended); still running:"
       # Started and not ended, by test number.
       comm -23 <(sed -nE 's/^ *Start +([0-9]+): (.*)$/\1 \2/p' "$out" | sort) \
                <(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#([0-9]+): ([^ ]+) .*$/\1 \2/p' "$out" | sort) |
         sed 's/^[0-9]* /  /'
       echo "the session's Windows processes:"
-      local p line
-      for p in $(pgrep -u "$(id -u)" .); do
-        tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
-        line=$(tr '\0' ' ' 2>/dev/null <"/proc/$p/cmdline")
-        grep -qiE '\.exe|wineserver' <<<"$line" && echo "  $p $line"
-      done
+      local p
+      for p in $(wine_session_pids); do echo "  $p $(tr '\0' ' ' 2>/dev/null <"/proc/$p/cmdline")"; done
     }
     stalled=1
     kill "$pid" 2>/dev/null
