@@ -105,7 +105,16 @@ wine_display_start() {  # wine_display_start LOGDIR
       WINE_SESSION_WM=$! ;;
     *) echo "wine-session: unknown desktop '$WINE_SESSION_DESKTOP' (openbox or xfwm4)" >&2; return 1 ;;
   esac
-  [[ -z ${WINE_SESSION_WM:-} ]] || wine_desktop_wait_wm || return 1
+  [[ -z ${WINE_SESSION_WM:-} ]] || wine_desktop_wait_wm || { wine_desktop_wm_log "$logdir"; return 1; }
+}
+
+# What the window manager said, when it ended or never took the display: its log goes with the session.
+wine_desktop_wm_log() {  # wine_desktop_wm_log LOGDIR
+  local f
+  for f in "$1"/openbox.log "$1"/picom.log "$1"/xfwm4.log "$1"/dbus.log "$1"/xvfb.log; do
+    [[ -s $f ]] && sed "s|^|wine-session: $(basename "$f"): |" "$f" | tail -n 15 >&2
+  done
+  return 0
 }
 
 # A window manager has taken the display once it names itself on the root window (EWMH's supporting
@@ -226,12 +235,36 @@ wine_session_wait_ready() {  # wine_session_wait_ready DIR
   done
 }
 
+# Wine's processes of this session (Windows programs and the wineserver, not the scripts and tools
+# around them), by the prefix in their environment: a folder of its own, so no other session's.
+wine_session_pids() {
+  local p
+  for p in $(pgrep -u "$(id -u)" .); do
+    [[ $(readlink "/proc/$p/exe" 2>/dev/null) == */wine* ]] || continue
+    tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$p"
+  done
+  return 0
+}
+wine_session_server_pid() {
+  local p
+  for p in $(pgrep -u "$(id -u)" -x 'wineserver64|wineserver'); do
+    tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return 0; }
+  done
+  return 1
+}
+
 wine_session_stop() {
   local rc=$?
   if [[ -n ${WINEPREFIX:-} && -n ${WINE_SESSION_DIR:-} ]]; then
     # Kills every process of this prefix, then waits (bounded) for the server itself to go.
     wineserver -k >/dev/null 2>&1 </dev/null || true
     timeout 10 wineserver -w >/dev/null 2>&1 </dev/null || wineserver -k9 >/dev/null 2>&1 </dev/null || true
+    # A process whose wineserver went away before it did waits for that server for ever, and no
+    # wineserver ends it (seen once: a session's first tests hung until their time-outs, and 13 of
+    # its processes outlived it): each is ended here, by its id.
+    local left
+    left=$(wine_session_pids)
+    [[ -z $left ]] || kill -9 $left 2>/dev/null || true
   fi
   wine_display_stop
   [[ -n ${WINE_SESSION_DIR:-} && -z ${WINE_SESSION_KEEP:-} ]] && rm -rf "$WINE_SESSION_DIR"

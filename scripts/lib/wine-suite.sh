@@ -12,11 +12,57 @@
 #   wine_monitors_suite BUILD_DIR     the tests about places (WINE_SUITE_PLACE_TESTS) and those of two
 #                                   monitors (ctest label "monitors"), in a session of two monitors;
 #                                   the other sessions leave the label "monitors" out
+# A session has stalled when no test has ended for WINE_SUITE_STALL_SECONDS (180 by default: no test
+# takes half of it, even on two busy cores), or when its wineserver ends during the run (the
+# programs it served then wait for it for ever, each test until its time-out): the run stops there,
+# naming the session, why, the tests still running and the session's Windows processes, instead of
+# waiting out every time-out.
 WINE_SUITE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 WINE_SUITE_EXCLUSIONS=$WINE_SUITE_ROOT/tests/win/desktop-exclusions.txt
 # The window tests about places, as ctest names them: start and exit, Sans Bordure both ways, the
 # arrow keys, drags, small covers, a place partly off the screen.
 WINE_SUITE_PLACE_TESTS='^(CoverExe|CoverPlacing|CoverPlaceKept|SmallCovers|ArrowTaps)\.'
+
+# ctest with the watchdog above; its output goes on to stdout as it comes.
+wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
+  local session=$1 out pid rc ended=0 now last=$SECONDS stall=${WINE_SUITE_STALL_SECONDS:-180} stalled= server why
+  shift
+  server=$(wine_session_server_pid) || server=
+  out=$(mktemp)
+  ctest "$@" > >(tee "$out") 2>&1 &
+  pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 2
+    now=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$out")
+    why=
+    if [[ -n $server ]] && ! kill -0 "$server" 2>/dev/null; then
+      why="its wineserver (pid $server) ended during the run"
+    elif ((now != ended)); then
+      ended=$now last=$SECONDS; continue
+    elif ((SECONDS - last >= stall)); then
+      why="no test has ended for $((SECONDS - last)) s"
+    else
+      continue
+    fi
+    {
+      echo "STALL: $session: $why ($now tests ended); still running:"
+      # Started and not ended, by test number.
+      comm -23 <(sed -nE 's/^ *Start +([0-9]+): (.*)$/\1 \2/p' "$out" | sort) \
+               <(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#([0-9]+): ([^ ]+) .*$/\1 \2/p' "$out" | sort) |
+        sed 's/^[0-9]* /  /'
+      echo "the session's Windows processes:"
+      local p
+      for p in $(wine_session_pids); do echo "  $p $(tr '\0' ' ' 2>/dev/null <"/proc/$p/cmdline")"; done
+    }
+    stalled=1
+    kill "$pid" 2>/dev/null
+    break
+  done
+  wait "$pid"; rc=$?
+  [[ -z $stalled ]] || rc=1
+  rm -f "$out"
+  return $rc
+}
 
 wine_suite() {
   local dir=$1 name jobs check rc=0
@@ -25,7 +71,7 @@ wine_suite() {
   source "$WINE_SUITE_ROOT/scripts/lib/wine-session.sh"
   WINE_SESSION_QUIET=1 wine_session_start || { echo "FAILED: wine session for $name"; return 1; }
   echo "=== tests $name"
-  ctest --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" -LE monitors || rc=1
+  wine_suite_ctest "$name" --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" -LE monitors || rc=1
   if [[ ${2:-} == checks ]]; then
     for check in "$WINE_SUITE_ROOT"/scripts/checks/*; do
       [[ -x $check ]] || continue
@@ -66,7 +112,8 @@ wine_desktop_suite() {
     exclude=$(IFS='|'; echo "${names[*]}")
     filter+=(-E "$exclude")
   fi
-  ctest --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" "${filter[@]}" || rc=1
+  wine_suite_ctest "$name on $desktop" --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" \
+    "${filter[@]}" || rc=1
   echo "($desktop: ${#names[@]} tests listed above not run, each with its reason)"
   return $rc
 }
@@ -79,7 +126,7 @@ wine_monitors_suite() {
   WINE_SESSION_MONITORS=2 WINE_SESSION_QUIET=1 wine_session_start ||
     { echo "FAILED: two-monitor session for $name"; return 1; }
   echo "=== tests $name on two monitors (the tests about places, and those of two monitors)"
-  ctest --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" \
+  wine_suite_ctest "$name on two monitors" --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" \
     -R "$WINE_SUITE_PLACE_TESTS|^TwoMonitors\." -E "OnAThickerFrame$" || rc=1
   return $rc
 }

@@ -19,9 +19,39 @@ namespace {
 using namespace wintest;
 
 constexpr int kX = 150, kY = 160;  // where each row moves the cover
+// How long Win32 must keep giving a moved cover's new place before a row counts the move as landed:
+// far longer than the few milliseconds a window manager's late answer gives the old place back.
+constexpr ULONGLONG kLandedMs = 200;
 
 void MoveTo(const OmbrivoProcess& p, int x, int y) {
   SetWindowPos(p.Window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Moves the cover as another program would, and waits until the move has landed: the display shows
+// the cover there and Win32 has said so for a while. Under a window manager the move reaches the
+// display only once the window manager has answered it, and xfwm4 may first send an answer to an
+// earlier change of the cover (opening the menu activates it; each step of a fade restyles it) that
+// still gives the old place, which Wine then reports for a few milliseconds before the new one. A
+// session ended in those milliseconds would save the old place, though no user's move ends so
+// close to the end of a session.
+void MoveToAndLetItLand(const OmbrivoProcess& p, int x, int y) {
+  const RECT r = WindowRectOf(p.Window);
+  const RECT to = {x, y, x + r.right - r.left, y + r.bottom - r.top};
+  MoveTo(p, x, y);
+  ASSERT_TRUE(WaitXShows(p.Window, to)) << "the display never showed the cover at " << x << "," << y;
+  auto at = [&] {
+    const RECT now = WindowRectOf(p.Window);
+    return now.left == to.left && now.top == to.top && now.right == to.right && now.bottom == to.bottom;
+  };
+  ULONGLONG since = 0;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        if (!at()) return (since = 0), false;
+        if (since == 0) since = GetTickCount64();
+        return GetTickCount64() - since >= kLandedMs;
+      },
+      10000))
+      << "Win32 never kept the cover at " << x << "," << y;
 }
 
 // Moves the cover and makes its outline (and so its black area) wider and taller by dw, dh.
@@ -136,7 +166,7 @@ TEST(SettingsNeverLost, EveryWayOutSavesWhereTheCoverIs) {
       {"moved during a fade, then the session ends", 1, true,
        [](OmbrivoProcess& p, standin::Standin& server) {
          StartSlowFade(p, server);
-         MoveTo(p, kX, kY);
+         MoveToAndLetItLand(p, kX, kY);
          EndSession(p);
          EXPECT_GT(p.Alpha(), 0) << "the fade should still run";
        }},
@@ -146,7 +176,8 @@ TEST(SettingsNeverLost, EveryWayOutSavesWhereTheCoverIs) {
          PostMessageA(p.Window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
          PostMessageA(p.Window, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
          ASSERT_TRUE(WaitUntil([&] { return OpenMenuOf(p.Process.pid) != nullptr; }, 5000));
-         MoveTo(p, kX, kY);
+         MoveToAndLetItLand(p, kX, kY);
+         ASSERT_NE(OpenMenuOf(p.Process.pid), nullptr) << "the menu should still be open";
          EndSession(p);
        }},
       {"moved, minimised, then closed", 1, false,
