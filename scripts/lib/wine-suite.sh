@@ -32,7 +32,7 @@ wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
   ctest "$@" > >(tee "$out") 2>&1 &
   pid=$!
   while kill -0 "$pid" 2>/dev/null; do
-    sleep 2
+    sleep 1
     now=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$out")
     why=
     if [[ -n $server ]] && ! kill -0 "$server" 2>/dev/null; then
