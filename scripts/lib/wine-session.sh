@@ -215,7 +215,8 @@ wine_session_wait_ready() {  # wine_session_wait_ready DIR
     tries=$((tries + 1))
     ok=1
     for probe in "${probes[@]}"; do
-      out=$(timeout 60 wine "$probe" </dev/null 2>>"$log" | tr -d '\r')
+      # A probe that fails is tried again; under a caller's set -e it must not end the caller.
+      out=$(timeout 60 wine "$probe" </dev/null 2>>"$log" | tr -d '\r') || true
       if [[ $(head -n 1 <<<"$out") != 'session ready' ]]; then ok=; break; fi
       # One monitor: the session is as it always was; only several must all be seen.
       if [[ ${WINE_SESSION_MONITORS:-1} != 1 && $(sed 1d <<<"$out" | sort) != "$expected" ]]; then
