@@ -25,6 +25,9 @@ wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
   out=$(mktemp)
   ctest "$@" > >(tee "$out") 2>&1 &
   pid=$!
+  # A session ended from outside (INT, TERM) takes its ctest with it, which would otherwise run on
+  # in a session that is gone.
+  trap 'kill "$pid" 2>/dev/null; exit 130' INT TERM
   while kill -0 "$pid" 2>/dev/null; do
     sleep 1
     now=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$out")
@@ -53,6 +56,7 @@ wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
     break
   done
   wait "$pid"; rc=$?
+  trap 'exit 130' INT TERM
   [[ -z $stalled ]] || rc=1
   rm -f "$out"
   return $rc
