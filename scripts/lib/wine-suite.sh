@@ -50,6 +50,9 @@ wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
       echo "the session's Windows processes:"
       local p
       for p in $(wine_session_pids); do echo "  $p $(tr '\0' ' ' 2>/dev/null <"/proc/$p/cmdline")"; done
+      if [[ -s ${WINE_SESSION_DIR:-}/wineserver.log ]]; then
+        echo "the wineserver said:"; tail -n 20 "$WINE_SESSION_DIR/wineserver.log" | sed 's/^/  /'
+      fi
     }
     stalled=1
     kill "$pid" 2>/dev/null
