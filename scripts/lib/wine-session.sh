@@ -152,7 +152,8 @@ wine_session_start() {
   # together with fresh helpers that inherit (and hold) that test's captured output.
   # It refuses to start before the prefix folder exists.
   mkdir -p "$WINEPREFIX"
-  if ! setsid wineserver -p </dev/null >/dev/null 2>&1; then
+  # Its own messages (a crash, a failed assertion) go to a file of the session, which a stalled run prints.
+  if ! setsid wineserver -p </dev/null >"$WINE_SESSION_DIR/wineserver.log" 2>&1; then
     echo "wine-session: wineserver -p failed" >&2; return 1
   fi
   setsid wineboot -i </dev/null >"$WINE_SESSION_DIR/wineboot.log" 2>&1 || true

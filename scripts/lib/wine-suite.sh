@@ -31,6 +31,9 @@ wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
   out=$(mktemp)
   ctest "$@" > >(tee "$out") 2>&1 &
   pid=$!
+  # A session ended from outside (INT, TERM) takes its ctest with it, which would otherwise run on
+  # in a session that is gone.
+  trap 'kill "$pid" 2>/dev/null; exit 130' INT TERM
   while kill -0 "$pid" 2>/dev/null; do
     sleep 1
     now=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$out")
@@ -53,12 +56,16 @@ wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
       echo "the session's Windows processes:"
       local p
       for p in $(wine_session_pids); do echo "  $p $(tr '\0' ' ' 2>/dev/null <"/proc/$p/cmdline")"; done
+      if [[ -s ${WINE_SESSION_DIR:-}/wineserver.log ]]; then
+        echo "the wineserver said:"; tail -n 20 "$WINE_SESSION_DIR/wineserver.log" | sed 's/^/  /'
+      fi
     }
     stalled=1
     kill "$pid" 2>/dev/null
     break
   done
   wait "$pid"; rc=$?
+  trap 'exit 130' INT TERM
   [[ -z $stalled ]] || rc=1
   rm -f "$out"
   return $rc
