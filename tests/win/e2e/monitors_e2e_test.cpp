@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "key_input.h"
 #include "ombrivo_process.h"
 #include "pointer_input.h"
 #include "process_windows.h"
@@ -227,23 +228,6 @@ TEST_F(TwoMonitors, AMoveByAnotherProgramWithNoDisplayChangeIsSaved) {
   EXPECT_EQ(p.IniBytes(), IniText(At(100, 200, 1)));
 }
 
-// Keys as the keyboard gives them, so the modifiers are held in the key state the cover reads.
-void Type(std::initializer_list<WORD> held, WORD key) {
-  std::vector<INPUT> inputs;
-  auto add = [&](WORD vk, bool up) {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    inputs.push_back(in);
-  };
-  for (WORD h : held) add(h, false);
-  add(key, false);
-  add(key, true);
-  for (auto h = std::rbegin(held); h != std::rend(held); ++h) add(*h, true);
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 // On the secondary, at its left edge: the keys move it by their steps, past the edge too, and its
 // negative place is saved as it is.
 TEST_F(TwoMonitors, ArrowKeysOnTheSecondaryKeepNegativePlaces) {
@@ -269,7 +253,7 @@ TEST_F(TwoMonitors, ArrowKeysOnTheSecondaryKeepNegativePlaces) {
       want.top += s.dy;
       want.right += s.dx + s.dw;
       want.bottom += s.dy;
-      Type(s.held, s.key);
+      TypeKey(s.held, s.key);
       ASSERT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 10000))
           << "key " << s.key << ": " << RectText(WindowRectOf(p.Window)) << ", want " << RectText(want);
     }

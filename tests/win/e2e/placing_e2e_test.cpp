@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cover/cover_window.h"
+#include "key_input.h"
 #include "ombrivo_process.h"
 #include "pointer_input.h"
 #include "process_windows.h"
@@ -225,24 +226,6 @@ TEST(CoverPlacing, AMoveLoopDuringAFadeHoldsItAndTheFadeGoesOn) {
   EXPECT_TRUE(p.Close());
 }
 
-// Keys as the keyboard gives them, so the modifiers are held in the key state the cover reads:
-// the held keys go down, the key is pressed, the held keys come up.
-void Type(std::initializer_list<WORD> held, WORD key) {
-  std::vector<INPUT> inputs;
-  auto add = [&](WORD vk, bool up) {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    inputs.push_back(in);
-  };
-  for (WORD h : held) add(h, false);
-  add(key, false);
-  add(key, true);
-  for (auto h = std::rbegin(held); h != std::rend(held); ++h) add(*h, true);
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
 // Framed or borderless, the arrows move the cover and Ctrl+arrows size its black area; each change
 // goes through the window's own move and size events, so it is saved like any move.
 TEST(CoverPlacing, ArrowKeysNudgeTheCoverAndTheNudgesAreSaved) {
@@ -274,18 +257,18 @@ TEST(CoverPlacing, ArrowKeysNudgeTheCoverAndTheNudgesAreSaved) {
       want.top += s.dy;
       want.right += s.dx + s.dw;
       want.bottom += s.dy + s.dh;
-      Type(s.held, s.key);
+      TypeKey(s.held, s.key);
       EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 10000))
           << "key " << s.key << ": " << RectText(WindowRectOf(p.Window)) << ", want " << RectText(want);
     }
     // Another key does what it did: nothing here. A last arrow, typed after them, shows they have
     // been taken; the one that takes it back waits for it (typed together, they would join in one
     // nudge that goes nowhere).
-    Type({}, 'A');
-    Type({VK_CONTROL}, VK_HOME);
-    Type({}, VK_RIGHT);
+    TypeKey({}, 'A');
+    TypeKey({VK_CONTROL}, VK_HOME);
+    TypeKey({}, VK_RIGHT);
     ASSERT_TRUE(WaitUntil([&] { return WindowRectOf(p.Window).left == want.left + 1; }, 10000));
-    Type({}, VK_LEFT);
+    TypeKey({}, VK_LEFT);
     EXPECT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 10000))
         << RectText(WindowRectOf(p.Window));
     EXPECT_EQ(ClientSizeOf(p.Window).cx, client.cx - 9);
