@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cover_on_display.h"
 #include "key_input.h"
 #include "ombrivo_process.h"
 #include "pointer_input.h"
@@ -54,23 +55,6 @@ class TwoMonitors : public ::testing::Test {
   }
 };
 
-// The cover stands at outline on the display and in Win32, and still does once every event has
-// been handled.
-void ExpectShownAt(OmbrivoProcess& p, const RECT& outline) {
-  XPlace shown;
-  EXPECT_TRUE(WaitXShows(p.Window, outline))
-      << "the display shows " << (ReadXPlace(p.Window, shown) ? RectText(shown.Outline) : std::string("nothing"))
-      << ", want " << RectText(outline);
-  ASSERT_TRUE(p.WaitEventsHandled());
-  EXPECT_TRUE(SameRect(WindowRectOf(p.Window), outline)) << RectText(WindowRectOf(p.Window));
-}
-
-void ToggleFrame(OmbrivoProcess& p, bool framed) {
-  PostMessageA(p.Window, WM_COMMAND, MAKEWPARAM(1, 0), 0);
-  ASSERT_TRUE(WaitUntil([&] { return (framed ? Framed(p.Window) : Frameless(p.Window)) && IsWindowVisible(p.Window); },
-                        10000));
-}
-
 IniValues At(int x, int y, int border) {
   IniValues v;
   v.pos_x = x;
@@ -90,12 +74,12 @@ TEST_F(TwoMonitors, PlacesOnTheSecondaryAndAcrossBothComeBackExactly) {
       const RECT outline = WindowRectOf(p.Window);
       EXPECT_EQ(outline.left, at.x);
       EXPECT_EQ(outline.top, at.y);
-      ExpectShownAt(p, outline);
+      ExpectStandsAt(p, outline);
       // Sans Bordure both ways keeps it there.
       ASSERT_NO_FATAL_FAILURE(ToggleFrame(p, border == 0));
-      ExpectShownAt(p, outline);
+      ExpectStandsAt(p, outline);
       ASSERT_NO_FATAL_FAILURE(ToggleFrame(p, border != 0));
-      ExpectShownAt(p, outline);
+      ExpectStandsAt(p, outline);
       ASSERT_TRUE(p.CloseAfterEvents());
       EXPECT_EQ(p.IniBytes(), file);
     }
@@ -123,13 +107,13 @@ TEST_F(TwoMonitors, APlaceOnNoMonitorIsShownWhollyOnOneAndTheFileKeepsIt) {
       const SIZE frame = CoverFrameSize();
       EXPECT_EQ(shown.right - shown.left, 290 + frame.cx);
       EXPECT_EQ(shown.bottom - shown.top, 290 + frame.cy);
-      ExpectShownAt(p, shown);
+      ExpectStandsAt(p, shown);
       // Its frame switched both ways, and a display change, leave it there: the place is still on
       // no monitor.
       ASSERT_NO_FATAL_FAILURE(ToggleFrame(p, border == 0));
       ASSERT_NO_FATAL_FAILURE(ToggleFrame(p, border != 0));
       PostMessageA(p.Window, WM_DISPLAYCHANGE, 32, MAKELPARAM(2880, 1200));
-      ExpectShownAt(p, shown);
+      ExpectStandsAt(p, shown);
       ASSERT_TRUE(p.CloseAfterEvents());
       EXPECT_EQ(p.IniBytes(), file);
     }
@@ -179,7 +163,7 @@ TEST_F(TwoMonitors, SizesNoCoverSavesAreShownAt290By290AndTheFileKeepsThem) {
       EXPECT_EQ(ClientSizeOf(p.Window).cx, 290);
       EXPECT_EQ(ClientSizeOf(p.Window).cy, 290);
     }
-    ExpectShownAt(p, shown);
+    ExpectStandsAt(p, shown);
     // A move by the user is saved, and the size is still the file's.
     SetForegroundWindow(p.Window);
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == p.Window; }, 5000));
@@ -209,7 +193,7 @@ TEST_F(TwoMonitors, TheSystemsMoveAroundADisplayChangeIsNotSavedInEitherOrder) {
       SetWindowPos(p.Window, nullptr, 100, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       if (!message_first) PostMessageA(p.Window, WM_DISPLAYCHANGE, 32, MAKELPARAM(1600, 1200));
       std::printf("message and move made %llu ms apart\n", GetTickCount64() - before);
-      ExpectShownAt(p, place);
+      ExpectStandsAt(p, place);
       ASSERT_TRUE(p.CloseAfterEvents());
       EXPECT_EQ(p.IniBytes(), file);
     }
@@ -223,7 +207,7 @@ TEST_F(TwoMonitors, AMoveByAnotherProgramWithNoDisplayChangeIsSaved) {
   SetWindowPos(p.Window, nullptr, 100, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   const RECT moved = WindowRectOf(p.Window);
   ASSERT_EQ(moved.left, 100);
-  ExpectShownAt(p, moved);
+  ExpectStandsAt(p, moved);
   ASSERT_TRUE(p.CloseAfterEvents());
   EXPECT_EQ(p.IniBytes(), IniText(At(100, 200, 1)));
 }
@@ -257,7 +241,7 @@ TEST_F(TwoMonitors, ArrowKeysOnTheSecondaryKeepNegativePlaces) {
       ASSERT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 10000))
           << "key " << s.key << ": " << RectText(WindowRectOf(p.Window)) << ", want " << RectText(want);
     }
-    ExpectShownAt(p, want);
+    ExpectStandsAt(p, want);
     ASSERT_TRUE(p.CloseAfterEvents());
     IniValues v = At(-1285, -6, border);
     v.size_x = 291;
@@ -279,7 +263,7 @@ TEST_F(TwoMonitors, ADragAcrossTheBorderBetweenTheMonitorsIsSaved) {
   OffsetRect(&want, 600, 20);
   ASSERT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 10000))
       << RectText(WindowRectOf(p.Window));
-  ExpectShownAt(p, want);
+  ExpectStandsAt(p, want);
   ASSERT_TRUE(p.CloseAfterEvents());
   EXPECT_EQ(p.IniBytes(), IniText(At(200, 320, 1)));
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cover_on_display.h"
 #include "ombrivo_process.h"
 #include "process_windows.h"
 #include "x_window_win32.h"
@@ -15,23 +16,6 @@
 namespace {
 
 using namespace wintest;
-
-// The cover stands at outline on the display and in Win32, and still does once every event the
-// display's answers made has been handled.
-void ExpectStandsAt(OmbrivoProcess& p, const RECT& outline) {
-  XPlace shown;
-  EXPECT_TRUE(WaitXShows(p.Window, outline))
-      << "the display shows " << (ReadXPlace(p.Window, shown) ? RectText(shown.Outline) : std::string("nothing"))
-      << (shown.Viewable ? "" : " (not mapped)") << ", want " << RectText(outline);
-  ASSERT_TRUE(p.WaitEventsHandled());
-  EXPECT_TRUE(SameRect(WindowRectOf(p.Window), outline)) << RectText(WindowRectOf(p.Window));
-}
-
-void ToggleFrame(OmbrivoProcess& p, bool framed) {
-  PostMessageA(p.Window, WM_COMMAND, MAKEWPARAM(1, 0), 0);
-  ASSERT_TRUE(WaitUntil([&] { return (framed ? Framed(p.Window) : Frameless(p.Window)) && IsWindowVisible(p.Window); },
-                        10000));
-}
 
 TEST(CoverPlaceKept, PartlyOffTheScreenItComesBackThereRunAfterRunAndThroughSansBordure) {
   const int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
