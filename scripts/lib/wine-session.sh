@@ -145,7 +145,13 @@ wine_session_start() {
   export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   trap wine_session_stop EXIT
   trap 'exit 130' INT TERM
-  wine_display_start "$WINE_SESSION_DIR" || return 1
+  # A window manager that could not open a display that had just answered (seen twice in many runs,
+  # as another session's display went away) has run nothing yet: start the display once more.
+  if ! wine_display_start "$WINE_SESSION_DIR"; then
+    wine_display_stop
+    echo "wine-session: starting the display once more" >&2
+    wine_display_start "$WINE_SESSION_DIR" || return 1
+  fi
 
   wine_session_log "display $DISPLAY${WINE_SESSION_DESKTOP:+ ($WINE_SESSION_DESKTOP)}, prefix $WINEPREFIX"
   # The server must be persistent: one that ends between two tests is restarted by the next test,
