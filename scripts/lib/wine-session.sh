@@ -209,6 +209,8 @@ wine_session_expected_monitors() {
 wine_session_wait_ready() {  # wine_session_wait_ready DIR
   local dir=$1
   local budget=${WINE_SESSION_READY_SECONDS:-180} log=$dir/ready.log probes=("$dir/session_ready.exe")
+  # WINE_SESSION_BREAK=ready: a session that never becomes ready, on purpose (see wine-suite.sh).
+  [[ ${WINE_SESSION_BREAK:-} != ready ]] || { echo "wine-session: not ready, on purpose (WINE_SESSION_BREAK=ready)" >&2; return 1; }
   x86_64-w64-mingw32-gcc-posix -O2 -static-libgcc -o "$dir/session_ready.exe" "$WINE_SESSION_LIB/session_ready_win32.c" >"$log" 2>&1 ||
     { echo "wine-session: the readiness probe did not build (see $log)" >&2; return 1; }
   if [[ ${WINE_SESSION_MONITORS:-1} != 1 ]]; then

@@ -17,6 +17,13 @@
 # programs it served then wait for it for ever, each test until its time-out): the run stops there,
 # naming the session, why, the tests still running and the session's Windows processes, instead of
 # waiting out every time-out.
+# A suite whose Wine session itself failed runs once more, in a new session (wine_suite_twice): the
+# session never became ready, or its wineserver ended while no test had failed yet. Such a run exits
+# WINE_SUITE_SESSION_FAILED, with a line "SESSION FAILED: WHAT". Anything else that fails (a test, a
+# stall with the wineserver alive: a hang of ours until shown otherwise) fails the suite, never re-run.
+# WINE_SUITE_BREAK breaks sessions on purpose, to see that rule hold: one word per run of a suite,
+# "ready" (its readiness fails), "server" (its wineserver is killed once a test has ended) or "-".
+WINE_SUITE_SESSION_FAILED=75
 WINE_SUITE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 WINE_SUITE_EXCLUSIONS=$WINE_SUITE_ROOT/tests/win/desktop-exclusions.txt
 # The window tests about places, as ctest names them: start and exit, Sans Bordure both ways, the
@@ -26,6 +33,7 @@ WINE_SUITE_PLACE_TESTS='^(CoverExe|CoverPlacing|CoverPlaceKept|SmallCovers|Arrow
 # ctest with the watchdog above; its output goes on to stdout as it comes.
 wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
   local session=$1 out pid rc ended=0 now last=$SECONDS stall=${WINE_SUITE_STALL_SECONDS:-180} stalled= server why
+  local failed=0 lost= broken=
   shift
   server=$(wine_session_server_pid) || server=
   out=$(mktemp)
@@ -39,8 +47,13 @@ wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
     now=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$out")
     why=
     if [[ -n $server ]] && ! kill -0 "$server" 2>/dev/null; then
-      why="its wineserver (pid $server) ended during the run"
+      why="its wineserver (pid $server) ended during the run" lost=1
     elif ((now != ended)); then
+      # Tests that failed while the wineserver still served them failed on their own.
+      failed=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(\*\*\*|Not Run)' "$out")
+      if [[ -z $broken && -n $server && $(wine_suite_break) == server ]]; then
+        broken=1; kill -9 "$server"; echo "(WINE_SUITE_BREAK: wineserver $server killed on purpose)"
+      fi
       ended=$now last=$SECONDS; continue
     elif ((SECONDS - last >= stall)); then
       why="no test has ended for $((SECONDS - last)) s"
@@ -68,7 +81,57 @@ wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
   trap 'exit 130' INT TERM
   [[ -z $stalled ]] || rc=1
   rm -f "$out"
+  if [[ -n $lost ]]; then
+    if ((failed == 0)); then
+      echo "SESSION FAILED: $why, $now tests ended"; rc=$WINE_SUITE_SESSION_FAILED
+    else
+      echo "(not run again: $failed tests had failed before the wineserver ended)"
+    fi
+  fi
   return $rc
+}
+
+# This run's word of WINE_SUITE_BREAK (WINE_SUITE_RUN is the run: 1, or 2 for the second).
+wine_suite_break() {
+  local words=(${WINE_SUITE_BREAK:-})
+  echo "${words[${WINE_SUITE_RUN:-1} - 1]:-}"
+}
+
+# Starts the session as the caller's variables ask; one that never became ready says so, with the
+# session's last word on why, and returns WINE_SUITE_SESSION_FAILED.
+wine_suite_session_start() {  # wine_suite_session_start WHAT
+  local err rc WINE_SESSION_BREAK=
+  [[ $(wine_suite_break) == ready ]] && WINE_SESSION_BREAK=ready
+  err=$(mktemp)
+  wine_session_start 2>"$err"; rc=$?
+  cat "$err" >&2
+  ((rc == 0)) || echo "SESSION FAILED: $1 never became ready: $(tail -n 1 "$err")"
+  rm -f "$err"
+  ((rc == 0)) || return $WINE_SUITE_SESSION_FAILED
+}
+
+# Runs one suite (a wine_*suite call) in a subshell of its own, its output in LOG; when its session
+# failed, once more in a new session. The first run's output is then kept in LOG's name with .first
+# before .log, and LOG's name with .again in place of .log says what ended it. A second session that
+# fails too fails the suite.
+wine_suite_twice() {  # wine_suite_twice LOG COMMAND...
+  local log=$1 rc; shift
+  local first=${log%.log}.first.log again=${log%.log}.again
+  rm -f "$first" "$again"
+  (export WINE_SUITE_RUN=1; "$@") >"$log" 2>&1; rc=$?
+  ((rc == WINE_SUITE_SESSION_FAILED)) || return $rc
+  mv "$log" "$first"
+  sed -n 's/^SESSION FAILED: //p' "$first" | tail -n 1 >"$again"
+  (export WINE_SUITE_RUN=2; "$@") >"$log" 2>&1; rc=$?
+  ((rc == WINE_SUITE_SESSION_FAILED)) && rc=1
+  return $rc
+}
+
+# The summary's line for a suite wine_suite_twice ran twice, or nothing.
+wine_suite_again_note() {  # wine_suite_again_note LOG NAME
+  local again=${1%.log}.again
+  [[ -f $again ]] || return 0
+  echo "Ran twice: $2, in a new session, as its first session failed: $(cat "$again") (its output: ${1%.log}.first.log)"
 }
 
 wine_suite() {
@@ -76,9 +139,10 @@ wine_suite() {
   name=$(basename "$dir")
   jobs=$(nproc 2>/dev/null || echo 2)
   source "$WINE_SUITE_ROOT/scripts/lib/wine-session.sh"
-  WINE_SESSION_QUIET=1 wine_session_start || { echo "FAILED: wine session for $name"; return 1; }
+  WINE_SESSION_QUIET=1 wine_suite_session_start "the Wine session for $name" || return
   echo "=== tests $name"
-  wine_suite_ctest "$name" --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" -LE monitors || rc=1
+  wine_suite_ctest "$name" --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" -LE monitors || rc=$?
+  ((rc != WINE_SUITE_SESSION_FAILED)) || return $rc
   if [[ ${2:-} == checks ]]; then
     for check in "$WINE_SUITE_ROOT"/scripts/checks/*; do
       [[ -x $check ]] || continue
@@ -104,8 +168,8 @@ wine_desktop_suite() {
   name=$(basename "$dir")
   jobs=$(nproc 2>/dev/null || echo 2)
   source "$WINE_SUITE_ROOT/scripts/lib/wine-session.sh"
-  WINE_SESSION_DESKTOP=$desktop WINE_SESSION_QUIET=1 wine_session_start ||
-    { echo "FAILED: $desktop desktop session for $name"; return 1; }
+  WINE_SESSION_DESKTOP=$desktop WINE_SESSION_QUIET=1 wine_suite_session_start "the $desktop desktop session for $name" ||
+    return
   local what="the window tests"
   [[ $scope == all ]] && what="the whole suite"
   echo "=== tests $name on the $desktop desktop ($what)"
@@ -120,7 +184,7 @@ wine_desktop_suite() {
     filter+=(-E "$exclude")
   fi
   wine_suite_ctest "$name on $desktop" --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" \
-    "${filter[@]}" || rc=1
+    "${filter[@]}" || rc=$?
   echo "($desktop: ${#names[@]} tests listed above not run, each with its reason)"
   return $rc
 }
@@ -130,10 +194,10 @@ wine_monitors_suite() {
   name=$(basename "$dir")
   jobs=$(nproc 2>/dev/null || echo 2)
   source "$WINE_SUITE_ROOT/scripts/lib/wine-session.sh"
-  WINE_SESSION_MONITORS=2 WINE_SESSION_QUIET=1 wine_session_start ||
-    { echo "FAILED: two-monitor session for $name"; return 1; }
+  WINE_SESSION_MONITORS=2 WINE_SESSION_QUIET=1 wine_suite_session_start "the two-monitor session for $name" ||
+    return
   echo "=== tests $name on two monitors (the tests about places, and those of two monitors)"
   wine_suite_ctest "$name on two monitors" --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" \
-    -R "$WINE_SUITE_PLACE_TESTS|^TwoMonitors\." -E "OnAThickerFrame$" || rc=1
+    -R "$WINE_SUITE_PLACE_TESTS|^TwoMonitors\." -E "OnAThickerFrame$" || rc=$?
   return $rc
 }
