@@ -37,8 +37,12 @@ pids+=($!)
 until_ok 30 state_is 255 || fail "the demo did not start"
 read -r _ cx cy rx ry <"$work/state"
 
+# The X stacking beside a failure, so what lay over the red window can be told (seen once on openbox:
+# the red window's point read 128,128,128 for the whole wait).
+stacking() { xwininfo -root -children 2>/dev/null | grep -E '^ +0x' | grep -v '(has no name)' | head -n 15; }
 until_ok 10 screen_shows 0,0,0 255,0,0 ||
-  fail "alpha 255: cover centre $(pixel "$cx" "$cy"), red window $(pixel "$rx" "$ry"); want black over red"
+  fail "alpha 255: cover centre $(pixel "$cx" "$cy"), red window $(pixel "$rx" "$ry") at ($rx,$ry); want black over red; X stacking, top first:
+$(stacking)"
 echo "alpha 255: cover ($cx,$cy) black, red window ($rx,$ry) red"
 
 touch "$work/alpha-0"
