@@ -24,8 +24,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE prev, LPSTR cmd, int show) {
   const char* ini = ".\\Ombrivo.ini";
   int x = GetPrivateProfileIntA("system", "PosWindowX", 0, ini);
   int y = GetPrivateProfileIntA("system", "PosWindowY", 0, ini);
-  int w = GetPrivateProfileIntA("system", "TailleWindowX", 200, ini);
-  int h = GetPrivateProfileIntA("system", "TailleWindowY", 200, ini);
+  /* The file holds the framed window's client size; a borderless cover fills the framed outline. */
+  RECT outline = {0, 0, (LONG)GetPrivateProfileIntA("system", "TailleWindowX", 200, ini),
+                  (LONG)GetPrivateProfileIntA("system", "TailleWindowY", 200, ini)};
+  AdjustWindowRectEx(&outline, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  int w = outline.right - outline.left, h = outline.bottom - outline.top;
   WNDCLASSA wc = {0};
   wc.lpfnWndProc = CoverProc;
   wc.hInstance = instance;
