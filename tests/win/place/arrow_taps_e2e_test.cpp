@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cover_on_display.h"
+#include "key_input.h"
 #include "ombrivo_process.h"
 #include "process_windows.h"
 
@@ -15,13 +17,7 @@ namespace {
 
 using namespace wintest;
 
-INPUT Key(WORD vk, bool up) {
-  INPUT in = {};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  return in;
-}
+INPUT Key(WORD vk, bool up) { return KeyEvent(vk, up); }
 
 // One tap: the key pressed and let go, with the modifier (VK_SHIFT, VK_CONTROL, or 0) held around it.
 std::vector<INPUT> Tap(WORD vk, WORD modifier = 0) {
@@ -32,8 +28,6 @@ std::vector<INPUT> Tap(WORD vk, WORD modifier = 0) {
   if (modifier != 0) keys.push_back(Key(modifier, true));
   return keys;
 }
-
-void Send(std::vector<INPUT> keys) { SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)); }
 
 struct TapCase {
   const char* name;
@@ -87,10 +81,10 @@ TEST(ArrowTaps, TapsMoveTheCoverByExactlyThePressesAndItStopsWithTheKeys) {
           all.insert(all.end(), tap.begin(), tap.end());
           continue;
         }
-        Send(tap);
+        SendKeys(tap);
         if (i + 1 < c.taps) PumpMessages(c.pace_ms);
       }
-      if (!paced) Send(all);
+      if (!paced) SendKeys(all);
       const ULONGLONG released = GetTickCount64();
       // Every outline the cover stands at from the last release on.
       std::vector<RECT> places;
@@ -113,6 +107,76 @@ TEST(ArrowTaps, TapsMoveTheCoverByExactlyThePressesAndItStopsWithTheKeys) {
       ASSERT_TRUE(p.CloseAfterEvents());
     }
   }
+}
+
+// Shift and Ctrl sent by a program (a button box's driver, a macro tool) with SendInput, each side
+// on its own, with its scan code or its virtual key alone: the modifier down, Left, Left, the
+// modifier up, then five Right taps. Only the two Lefts have it, whether the keys all wait in the
+// queue at once or come one by one, so Shift ends 2 * 10 - 5 = 15 px left, and Ctrl 2 px narrower
+// and 5 px right. (Wine gives a right Shift sent with its scan code as Shift with the right one's
+// scan code while its key state holds the left one; a run that read the two together kept Shift for
+// the five Rights: 30 px right.)
+void ExpectSentModifiersCountForTheirArrowsAlone(bool burst) {
+  const struct {
+    const char* name;
+    WORD vk, scan;
+    DWORD flags;
+    bool ctrl;
+  } modifiers[] = {
+      {"left Shift", VK_LSHIFT, 0x2A, 0, false},
+      {"right Shift", VK_RSHIFT, 0x36, 0, false},
+      {"right Shift, its virtual key alone", VK_RSHIFT, 0, 0, false},
+      {"left Ctrl", VK_LCONTROL, 0x1D, 0, true},
+      {"right Ctrl", VK_RCONTROL, 0x1D, KEYEVENTF_EXTENDEDKEY, true},
+      {"right Ctrl, its virtual key alone", VK_RCONTROL, 0, 0, true},
+  };
+  constexpr DWORD kPaceMs = 40;  // between keys sent one by one: each is handled on its own
+  for (const auto& m : modifiers) {
+    const std::string name = std::string(m.name) + (burst ? ", in one burst" : ", key by key");
+    SCOPED_TRACE(name);
+    std::vector<INPUT> keys = {KeyEvent(m.vk, false, m.flags, m.scan)};
+    for (WORD vk : {VK_LEFT, VK_LEFT}) {
+      keys.push_back(Key(vk, false));
+      keys.push_back(Key(vk, true));
+    }
+    keys.push_back(KeyEvent(m.vk, true, m.flags, m.scan));
+    for (int i = 0; i < 5; ++i) {
+      keys.push_back(Key(VK_RIGHT, false));
+      keys.push_back(Key(VK_RIGHT, true));
+    }
+    const long dx = m.ctrl ? 5 : -2 * 10 + 5, dw = m.ctrl ? -2 : 0;
+
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.Start(IniText(300, 250, 200, 150, 0), "sent-modifiers"));
+    SetForegroundWindow(p.Window);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == p.Window; }, 5000));
+    ASSERT_TRUE(p.WaitEventsHandled());
+    const RECT start = WindowRectOf(p.Window);
+    const RECT want = {start.left + dx, start.top, start.right + dx + dw, start.bottom};
+    if (burst) {
+      SendKeys(keys);
+    } else {
+      for (size_t i = 0; i < keys.size(); ++i) {
+        SendKeys({keys[i]});
+        if (i + 1 < keys.size()) PumpMessages(kPaceMs);
+      }
+    }
+    const bool there = WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 20000);
+    const RECT end = WindowRectOf(p.Window);
+    std::printf("%s: the cover ended %ld px right and %ld px wider (want %ld and %ld)\n", name.c_str(),
+                end.left - start.left, (end.right - end.left) - (start.right - start.left), dx, dw);
+    EXPECT_TRUE(there) << "at " << RectText(end) << ", want " << RectText(want);
+    ExpectStandsAt(p, want);
+    ASSERT_TRUE(p.CloseAfterEvents());
+  }
+}
+
+TEST(ArrowTaps, ShiftAndCtrlSentInOneBurstCountForTheArrowsPressedWithThem) {
+  ExpectSentModifiersCountForTheirArrowsAlone(true);
+}
+
+TEST(ArrowTaps, ShiftAndCtrlSentKeyByKeyCountForTheArrowsPressedWithThem) {
+  ExpectSentModifiersCountForTheirArrowsAlone(false);
 }
 
 // Taps, the menu's Quitter and more taps, all waiting at once: the first taps are handled, the
