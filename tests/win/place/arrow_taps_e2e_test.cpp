@@ -12,6 +12,7 @@
 #include "key_input.h"
 #include "ombrivo_process.h"
 #include "process_windows.h"
+#include "unix_side_win32.h"
 
 namespace {
 
@@ -116,23 +117,29 @@ TEST(ArrowTaps, TapsMoveTheCoverByExactlyThePressesAndItStopsWithTheKeys) {
 // and 5 px right. (Wine gives a right Shift sent with its scan code as Shift with the right one's
 // scan code while its key state holds the left one; a run that read the two together kept Shift for
 // the five Rights: 30 px right.)
-void ExpectSentModifiersCountForTheirArrowsAlone(bool burst) {
+enum class SentAs { OneBurst, KeyByKey, Typed };
+
+void ExpectModifiersCountForTheirArrowsAlone(SentAs sent) {
   const struct {
     const char* name;
     WORD vk, scan;
     DWORD flags;
     bool ctrl;
+    const char* keysym;  // the same key on the display's keyboard, if it is one
   } modifiers[] = {
-      {"left Shift", VK_LSHIFT, 0x2A, 0, false},
-      {"right Shift", VK_RSHIFT, 0x36, 0, false},
-      {"right Shift, its virtual key alone", VK_RSHIFT, 0, 0, false},
-      {"left Ctrl", VK_LCONTROL, 0x1D, 0, true},
-      {"right Ctrl", VK_RCONTROL, 0x1D, KEYEVENTF_EXTENDEDKEY, true},
-      {"right Ctrl, its virtual key alone", VK_RCONTROL, 0, 0, true},
+      {"left Shift", VK_LSHIFT, 0x2A, 0, false, "Shift_L"},
+      {"right Shift", VK_RSHIFT, 0x36, 0, false, "Shift_R"},
+      {"right Shift, its virtual key alone", VK_RSHIFT, 0, 0, false, nullptr},
+      {"left Ctrl", VK_LCONTROL, 0x1D, 0, true, "Control_L"},
+      {"right Ctrl", VK_RCONTROL, 0x1D, KEYEVENTF_EXTENDEDKEY, true, "Control_R"},
+      {"right Ctrl, its virtual key alone", VK_RCONTROL, 0, 0, true, nullptr},
   };
   constexpr DWORD kPaceMs = 40;  // between keys sent one by one: each is handled on its own
+  const bool burst = sent == SentAs::OneBurst;
   for (const auto& m : modifiers) {
-    const std::string name = std::string(m.name) + (burst ? ", in one burst" : ", key by key");
+    if (sent == SentAs::Typed && m.keysym == nullptr) continue;
+    const std::string name = std::string(m.name) +
+                             (burst ? ", in one burst" : sent == SentAs::KeyByKey ? ", key by key" : ", typed");
     SCOPED_TRACE(name);
     std::vector<INPUT> keys = {KeyEvent(m.vk, false, m.flags, m.scan)};
     for (WORD vk : {VK_LEFT, VK_LEFT}) {
@@ -153,7 +160,11 @@ void ExpectSentModifiersCountForTheirArrowsAlone(bool burst) {
     ASSERT_TRUE(p.WaitEventsHandled());
     const RECT start = WindowRectOf(p.Window);
     const RECT want = {start.left + dx, start.top, start.right + dx + dw, start.bottom};
-    if (burst) {
+    if (sent == SentAs::Typed) {
+      const std::string k = m.keysym;
+      ASSERT_TRUE(RunUnixProgram("xdotool", "keydown " + k + " key --delay 0 Left Left keyup " + k +
+                                                " key --delay 0 Right Right Right Right Right"));
+    } else if (burst) {
       SendKeys(keys);
     } else {
       for (size_t i = 0; i < keys.size(); ++i) {
@@ -172,11 +183,16 @@ void ExpectSentModifiersCountForTheirArrowsAlone(bool burst) {
 }
 
 TEST(ArrowTaps, ShiftAndCtrlSentInOneBurstCountForTheArrowsPressedWithThem) {
-  ExpectSentModifiersCountForTheirArrowsAlone(true);
+  ExpectModifiersCountForTheirArrowsAlone(SentAs::OneBurst);
 }
 
 TEST(ArrowTaps, ShiftAndCtrlSentKeyByKeyCountForTheArrowsPressedWithThem) {
-  ExpectSentModifiersCountForTheirArrowsAlone(false);
+  ExpectModifiersCountForTheirArrowsAlone(SentAs::KeyByKey);
+}
+
+// The same keys typed on the display's keyboard, as the user's own (xdotool), each in one go.
+TEST(ArrowTaps, ShiftAndCtrlTypedCountForTheArrowsPressedWithThem) {
+  ExpectModifiersCountForTheirArrowsAlone(SentAs::Typed);
 }
 
 // Taps, the menu's Quitter and more taps, all waiting at once: the first taps are handled, the
