@@ -1,7 +1,8 @@
 // Arrow keys tapped, with the real Ombrivo.exe driven from outside: taps waiting in the cover's
 // queue join in one nudge like a held key's repeats, Shift and Ctrl taps and chords between them
 // included, so the cover goes by exactly the presses and stops as soon as the keys do, each step with
-// its own modifiers, and a command that came between taps keeps its place.
+// its own modifiers (Shift and Ctrl of either side, sent by a program or typed), and a command that
+// came between taps keeps its place.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -110,9 +111,9 @@ TEST(ArrowTaps, TapsMoveTheCoverByExactlyThePressesAndItStopsWithTheKeys) {
   }
 }
 
-// Shift and Ctrl sent by a program (a button box's driver, a macro tool) with SendInput, each side
-// on its own, with its scan code or its virtual key alone: the modifier down, Left, Left, the
-// modifier up, then five Right taps. Only the two Lefts have it, whether the keys all wait in the
+// Shift and Ctrl, each side on its own, sent by a program (a button box's driver, a macro tool) with
+// SendInput, with its scan code or its virtual key alone, or typed: the modifier down, Left, Left,
+// the modifier up, then five Right taps. Only the two Lefts have it, whether the keys all wait in the
 // queue at once or come one by one, so Shift ends 2 * 10 - 5 = 15 px left, and Ctrl 2 px narrower
 // and 5 px right. (Wine gives a right Shift sent with its scan code as Shift with the right one's
 // scan code while its key state holds the left one; a run that read the two together kept Shift for
