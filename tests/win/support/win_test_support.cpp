@@ -106,9 +106,20 @@ bool ChildProcess::Start(const std::string& exe, const std::string& args, const 
   STARTUPINFOA si = {};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi = {};
-  if (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      cwd.empty() ? nullptr : cwd.c_str(), &si, &pi))
-    return false;
+  // A busy Wine session now and then refuses a start for a moment with ERROR_INTERNAL_ERROR (seen in
+  // loaded runs: an Ombrivo.exe that never started, nothing of ours having run): asked again, within
+  // a budget, as a user would start it again. Any other error is the caller's to see.
+  const ULONGLONG end = GetTickCount64() + 10000;
+  while (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                         cwd.empty() ? nullptr : cwd.c_str(), &si, &pi)) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_INTERNAL_ERROR || GetTickCount64() >= end) {
+      SetLastError(error);
+      return false;
+    }
+    std::printf("(%s: CreateProcess error %lu, asked again)\n", exe.c_str(), error);
+    Sleep(200);
+  }
   process = pi.hProcess;
   thread = pi.hThread;
   pid = pi.dwProcessId;
