@@ -68,10 +68,7 @@ bool OmbrivoProcess::Launch() {
   Window = nullptr;
   LaunchedAt = GetTickCount64();
   if (Locale.empty() && Environment.empty()) {
-    if (!Process.Start(ExeDir() + "Ombrivo.exe", "", Dir)) {
-      std::printf("Ombrivo.exe did not start: CreateProcess error %lu\n", GetLastError());
-      return false;
-    }
+    if (!Process.Start(ExeDir() + "Ombrivo.exe", "", Dir)) return false;
   } else {
     std::vector<std::string> variables = Environment;
     // LC_ALL and LC_CTYPE would outweigh LANG.
@@ -83,24 +80,14 @@ bool OmbrivoProcess::Launch() {
       return false;
   }
   const DWORD pid = Process.pid;
-  const bool shown = WaitUntil(
-                         [&] {
-                           Window = ProcessWindow(pid, kCoverClass);
-                           const bool ready =
-                               Window != nullptr && IsWindowVisible(Window) && (Framed(Window) || Frameless(Window));
-                           return ready || !Process.Running();
-                         },
-                         kStartBudgetMs) &&
-                     Window != nullptr && Process.Running();
-  // A start that fails says how, so a failure met once in many runs can be told from its log.
-  DWORD code = 0;
-  if (!shown && Process.WaitExit(0, &code))
-    std::printf("Ombrivo.exe (pid %lu) ended %llu ms after its start, exit code %lu\n", pid,
-                GetTickCount64() - LaunchedAt, code);
-  else if (!shown)
-    std::printf("Ombrivo.exe (pid %lu) runs without a shown cover %llu ms after its start (window %p)\n", pid,
-                GetTickCount64() - LaunchedAt, static_cast<void*>(Window));
-  return shown;
+  return WaitUntil(
+             [&] {
+               Window = ProcessWindow(pid, kCoverClass);
+               const bool ready = Window != nullptr && IsWindowVisible(Window) && (Framed(Window) || Frameless(Window));
+               return ready || !Process.Running();
+             },
+             kStartBudgetMs) &&
+         Window != nullptr && Process.Running();
 }
 
 bool OmbrivoProcess::Restart() {
