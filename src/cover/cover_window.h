@@ -30,6 +30,9 @@ bool OpenCover();
 void SetCoverAlpha(uint8_t alpha);
 void ShowCover();
 void HideCover();
+// How many times the window has been shown (OpenCover, ShowCover and the frame step's show): the
+// restack (cover_restack.h) answers each show, also one hidden and shown again within a pass.
+extern uint32_t CoverShows;
 void SetCoverTopmost();
 // Title with the link state, connected or not. Set when the state differs from the last call's, or
 // when the window reads other bytes than it did right after the last set (compared with those bytes,
