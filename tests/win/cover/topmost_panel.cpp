@@ -4,6 +4,9 @@
 //   topmost_panel.exe X Y WIDTH HEIGHT [OPTION...]
 //   --plain                 an ordinary window, not top-most
 //   --noactivate            shown without activation (SW_SHOWNOACTIVATE)
+//   --no-caption            no caption nor frame (WS_POPUP), as a borderless full-screen program
+//   --reassert MS           puts itself on top of the top-most band again every MS, without activation,
+//                           as a program that keeps its panel above everything does
 //   --move-after MS X Y     MS after the show, moved to X Y without activation
 //   --minimise-restore MS   MS after the show minimised, MS later restored
 //   --popup-after MS X Y W H  MS after the show, a top-most popup without a caption of its own, shown
@@ -22,7 +25,7 @@ LRESULT CALLBACK PanelProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   return DefWindowProcA(w, m, wp, lp);
 }
 
-constexpr UINT_PTR kMoveTimer = 1, kMinimiseTimer = 2, kRestoreTimer = 3, kPopupTimer = 4;
+constexpr UINT_PTR kMoveTimer = 1, kMinimiseTimer = 2, kRestoreTimer = 3, kPopupTimer = 4, kReassertTimer = 5;
 
 }  // namespace
 
@@ -30,7 +33,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   int v[4] = {600, 300, 240, 160};
   int i = 1;
   for (int k = 0; k < 4 && i < __argc; ++k, ++i) v[k] = std::atoi(__argv[i]);
-  bool plain = false, noactivate = false;
+  bool plain = false, noactivate = false, no_caption = false;
+  int reassert_ms = 0;
   int move_ms = 0, move_to[2] = {}, minimise_ms = 0, popup_ms = 0, popup[4] = {};
   for (; i < __argc; ++i) {
     const char* a = __argv[i];
@@ -38,6 +42,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       plain = true;
     } else if (std::strcmp(a, "--noactivate") == 0) {
       noactivate = true;
+    } else if (std::strcmp(a, "--no-caption") == 0) {
+      no_caption = true;
+    } else if (std::strcmp(a, "--reassert") == 0 && i + 1 < __argc) {
+      reassert_ms = std::atoi(__argv[++i]);
     } else if (std::strcmp(a, "--move-after") == 0 && i + 3 < __argc) {
       move_ms = std::atoi(__argv[++i]);
       move_to[0] = std::atoi(__argv[++i]);
@@ -62,15 +70,21 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   popup_cls.lpfnWndProc = DefWindowProcA;
   popup_cls.lpszClassName = "OmbrivoTestPopup";
   RegisterClassA(&popup_cls);
-  HWND w = CreateWindowExA(plain ? 0 : WS_EX_TOPMOST, cls.lpszClassName, "Popped-out panel", WS_OVERLAPPEDWINDOW,
+  HWND w = CreateWindowExA(plain ? 0 : WS_EX_TOPMOST, cls.lpszClassName, "Popped-out panel",
+                           no_caption ? WS_POPUP : WS_OVERLAPPEDWINDOW,
                            v[0], v[1], v[2], v[3], nullptr, nullptr, instance, nullptr);
   if (w == nullptr) return 1;
   ShowWindow(w, noactivate ? SW_SHOWNOACTIVATE : SW_SHOWNORMAL);
   if (move_ms > 0) SetTimer(w, kMoveTimer, static_cast<UINT>(move_ms), nullptr);
   if (minimise_ms > 0) SetTimer(w, kMinimiseTimer, static_cast<UINT>(minimise_ms), nullptr);
   if (popup_ms > 0) SetTimer(w, kPopupTimer, static_cast<UINT>(popup_ms), nullptr);
+  if (reassert_ms > 0) SetTimer(w, kReassertTimer, static_cast<UINT>(reassert_ms), nullptr);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER && msg.hwnd == w && msg.wParam == kReassertTimer) {
+      SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      continue;
+    }
     if (msg.message == WM_TIMER && msg.hwnd == w) {
       KillTimer(w, msg.wParam);
       switch (msg.wParam) {
