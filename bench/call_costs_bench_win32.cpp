@@ -10,6 +10,7 @@
 #include "bench_table.h"
 #include "common/precise_sleep.h"
 #include "cover/cover_restack.h"
+#include "cover/cover_title.h"
 #include "cover/cover_window.h"
 #include "cover/cover_window_win32.h"
 #include "ombrivo_process.h"

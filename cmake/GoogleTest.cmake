@@ -28,3 +28,13 @@ function(ombrivo_add_gtest name)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
+
+# ombrivo_set_discovered_test_properties(name PROPERTIES_TEXT)
+# Properties for every test discovered from the exe `name`, which exist only at test time: a file run
+# after their list is read sets them (the locks of the suites that drive Ombrivo.exe from outside).
+# PROPERTIES_TEXT is written as it is after PROPERTIES, so a list keeps its semicolons in quotes.
+function(ombrivo_set_discovered_test_properties name properties_text)
+  set(file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${file} "set_tests_properties(\${${name}_TESTS} PROPERTIES ${properties_text})\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${file})
+endfunction()

@@ -8,6 +8,7 @@
 #include "cover/cover_events.h"
 #include "cover/cover_restack.h"
 #include "cover/cover_state.h"
+#include "cover/cover_title.h"
 #include "cover/cover_window.h"
 #include "link/sim_snapshot.h"
 

@@ -3,7 +3,7 @@
 #include "app/link_threads.h"
 #include "app/size_correction.h"
 #include "cover/cover_menu.h"
-#include "cover/cover_place_record.h"
+#include "place/place_record.h"
 #include "cover/cover_state.h"
 #include "cover/cover_window.h"
 #include "link/poll_offsets.h"

@@ -34,11 +34,6 @@ void HideCover();
 // restack (cover_restack.h) answers each show, also one hidden and shown again within a pass.
 extern uint32_t CoverShows;
 void SetCoverTopmost();
-// Title with the link state, connected or not. Set when the state differs from the last call's, or
-// when the window reads other bytes than it did right after the last set (compared with those bytes,
-// not with the text, which a code page other than Western European reads back otherwise); read on
-// every call, so a title changed from outside is put right by the next.
-void SetCoverTitle(bool connected);
 // Gives the window its frame or takes it away, and sets Borderless; leaves Settings.Border alone.
 // Taking the frame away first measures it into CoverFrameThickness. A cover that was the active
 // window before is active and has the keyboard focus again afterwards.

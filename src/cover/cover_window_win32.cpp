@@ -2,20 +2,18 @@
 // Its alpha decides how much of the gauge shows through; with its frame it can be moved and sized.
 #include "cover/cover_window_win32.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "common/low_bits.h"
 #include "cover/cover_corners_win32.h"
 #include "cover/cover_events.h"
-#include "cover/cover_nudge_win32.h"
-#include "cover/cover_on_monitor_win32.h"
-#include "cover/cover_outline_win32.h"
-#include "cover/cover_place_keeper_win32.h"
-#include "cover/cover_place_record.h"
+#include "cover/cover_title.h"
+#include "place/nudge_win32.h"
+#include "place/on_monitor_win32.h"
+#include "place/outline_win32.h"
+#include "place/place_keeper_win32.h"
 #include "cover/cover_window.h"
-#include "ombrivo_version.h"
+#include "place/place_record.h"
 #include "settings/settings.h"
 
 HWND CoverWindow = nullptr;
@@ -24,13 +22,6 @@ FrameThickness CoverFrameThickness = {8, 34};
 uint32_t CoverShows = 0;
 
 namespace {
-
-// Windows-1252: 0xE9 is e acute.
-constexpr const char kTitleConnected[] = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC connect\xE9";
-constexpr const char kTitleNotConnected[] = "Ombrivo " OMBRIVO_VERSION_TEXT " - FSUIPC Non connect\xE9";
-// Room for any reading of the titles (a code page may turn e acute into up to three bytes) and more,
-// so a longer title set from outside reads back longer than the kept one, and differs.
-constexpr int kTitleReadSize = 2 * sizeof kTitleNotConnected;
 
 HBRUSH gBlackBrush = nullptr;
 // The alpha the cover has, as the fades set it; shown except while the user places the window.
@@ -211,34 +202,6 @@ void SetCoverTopmost() {
   SetWindowPos(CoverWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
-namespace {
-// The title Ombrivo last set, as the window read it back right then: under a code page for
-// non-Unicode programs other than Western European, e acute does not come back as the byte it was.
-struct ShownTitle {
-  bool Known = false;
-  bool Connected = false;
-  int Length = 0;
-  char Bytes[kTitleReadSize] = {};
-};
-ShownTitle gTitle;
-}  // namespace
-
-void SetCoverTitle(bool connected) {
-  if (CoverWindow == nullptr) return;
-  // Setting the title costs a repaint of the caption (under Wine also a wineserver round trip), so it
-  // is set only when the link state changed or the window reads other bytes than it did right after
-  // the last set: another program changed it, and it is put back on this call.
-  char shown[kTitleReadSize];
-  const int length = GetWindowTextA(CoverWindow, shown, kTitleReadSize);
-  if (gTitle.Known && gTitle.Connected == connected && length == gTitle.Length &&
-      std::memcmp(shown, gTitle.Bytes, static_cast<size_t>(length)) == 0)
-    return;
-  SetWindowTextA(CoverWindow, connected ? kTitleConnected : kTitleNotConnected);
-  gTitle.Known = true;
-  gTitle.Connected = connected;
-  gTitle.Length = std::max(0, GetWindowTextA(CoverWindow, gTitle.Bytes, kTitleReadSize));
-}
-
 void SetCoverFrame(bool framed) {
   if (CoverWindow == nullptr) return;
   const DWORD before = static_cast<DWORD>(GetWindowLongA(CoverWindow, GWL_STYLE));
@@ -311,7 +274,7 @@ void CloseCover() {
   DestroyWindow(CoverWindow);
   CoverWindow = nullptr;
   ForgetShownOutline();
-  gTitle = ShownTitle();
+  ForgetCoverTitle();
   UnregisterClassA(kCoverClassName, GetModuleHandleA(nullptr));
   DeleteObject(gBlackBrush);
   gBlackBrush = nullptr;

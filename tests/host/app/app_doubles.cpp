@@ -5,6 +5,7 @@
 #include "cover/cover_menu.h"
 #include "cover/cover_restack.h"
 #include "cover/cover_state.h"
+#include "cover/cover_title.h"
 #include "cover/cover_window.h"
 #include "cover/message_pump.h"
 

@@ -2,6 +2,7 @@
 // title bytes, the frame switch, recording place and size, the event side of its window procedure.
 #include <algorithm>
 
+#include "cover/cover_title.h"
 #include "cover_fixture.h"
 #include "ombrivo_version.h"
 

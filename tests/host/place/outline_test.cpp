@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "cover/cover_outline.h"
+#include "place/outline.h"
 
 namespace {
 

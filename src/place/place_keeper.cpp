@@ -1,4 +1,4 @@
-#include "cover/cover_place_keeper.h"
+#include "place/place_keeper.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "cover/cover_place_record.h"
+#include "place/place_record.h"
 
 #include "settings/settings.h"
 

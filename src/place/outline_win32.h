@@ -1,10 +1,10 @@
-// The window side of the outline rules (cover_outline.h): reads the cover's rectangles and style,
+// The window side of the outline rules (outline.h): reads the cover's rectangles and style,
 // and sizes it where a rule says so.
 #pragma once
 
 #include <windows.h>
 
-#include "cover/cover_outline.h"
+#include "place/outline.h"
 
 // The window's outline on the screen.
 CoverOutline WindowOutline(HWND window);

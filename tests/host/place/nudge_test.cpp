@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "cover/cover_nudge.h"
+#include "place/nudge.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cover/cover_outline.h"
+#include "place/outline.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "cover/cover_on_monitor.h"
+#include "place/on_monitor.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // left of the primary of 1600x1200, with a gap under the secondary.
 #include <gtest/gtest.h>
 
-#include "cover/cover_on_monitor.h"
-#include "cover/cover_place_keeper.h"
+#include "place/on_monitor.h"
+#include "place/place_keeper.h"
 
 namespace {
 

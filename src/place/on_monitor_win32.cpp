@@ -1,13 +1,13 @@
 // Brings the cover where it can be seen, at start and after a display change, and tells the place
 // record who moved it.
-#include "cover/cover_on_monitor_win32.h"
+#include "place/on_monitor_win32.h"
 
 #include <cstddef>
 #include <cstdint>
 
-#include "cover/cover_on_monitor.h"
-#include "cover/cover_outline_win32.h"
-#include "cover/cover_place_record.h"
+#include "place/on_monitor.h"
+#include "place/outline_win32.h"
+#include "place/place_record.h"
 #include "settings/settings.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "cover/cover_nudge_win32.h"
+#include "place/nudge_win32.h"
 
-#include "cover/cover_nudge.h"
-#include "cover/cover_place_keeper_win32.h"
+#include "place/nudge.h"
+#include "place/place_keeper_win32.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cover/cover_outline_win32.h"
+#include "place/outline_win32.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 //   after the simulator, asleep) must not cost the gauge its place. A change that is not the user's
 //   within kDisplayChangeMs of the message, before or after it, is such a move: one recorded just
 //   before it is taken back.
-// Portable: the window layer (cover_on_monitor_win32.cpp) tells who made each change and reads the
+// Portable: the window layer (on_monitor_win32.cpp) tells who made each change and reads the
 // clock; the recorded numbers are Settings' own.
 #pragma once
 
 #include <cstdint>
 
-#include "cover/cover_outline.h"
+#include "place/outline.h"
 
 // Windows documents WM_DISPLAYCHANGE as sent to every top-level window once the display's resolution
 // has changed, and documents no order or time for the moves it makes of windows left off a monitor

@@ -3,7 +3,7 @@
 // own showing of a place where it can be seen, never, until the user moves or sizes it.
 #include <gtest/gtest.h>
 
-#include "cover/cover_place_record.h"
+#include "place/place_record.h"
 #include "settings/settings.h"
 
 namespace {

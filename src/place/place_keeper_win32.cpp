@@ -1,8 +1,8 @@
 // Puts the cover back where it was shown when a window manager moves it on its own just after the
 // show. Under Windows, and under Wine without a window manager, no such move ever comes.
-#include "cover/cover_place_keeper_win32.h"
+#include "place/place_keeper_win32.h"
 
-#include "cover/cover_place_keeper.h"
+#include "place/place_keeper.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // on no monitor at all (one unplugged since, or a gap under a shorter one). A cover there, or one of
 // a size no cover saves, could not be right-clicked, dragged or quit; for the run it is shown where
 // it can be, while the settings file keeps what the user gave. Portable: the window layer
-// (cover_on_monitor_win32.cpp) reads the monitors and places the window.
+// (on_monitor_win32.cpp) reads the monitors and places the window.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "cover/cover_outline.h"
+#include "place/outline.h"
 
 // One monitor: its whole rectangle and the work area a taskbar leaves of it, in virtual-screen
 // coordinates, right and bottom edges excluded.

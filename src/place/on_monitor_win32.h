@@ -1,5 +1,5 @@
-// The window side of showing the cover where it can be seen (cover_on_monitor.h) and of keeping the
-// system's moves around a display change out of the settings file (cover_place_record.h).
+// The window side of showing the cover where it can be seen (on_monitor.h) and of keeping the
+// system's moves around a display change out of the settings file (place_record.h).
 #pragma once
 
 #include <windows.h>

@@ -1,10 +1,10 @@
-// The window side of keeping the cover's place (cover_place_keeper.h): what starts the watch after
+// The window side of keeping the cover's place (place_keeper.h): what starts the watch after
 // a show, and what the cover's window procedure passes on to it.
 #pragma once
 
 #include <windows.h>
 
-#include "cover/cover_nudge.h"
+#include "place/nudge.h"
 
 // The window has just been shown, asked to stand at asked (its outline before the show).
 void WatchCoverPlace(HWND window, const RECT& asked);

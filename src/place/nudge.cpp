@@ -1,4 +1,4 @@
-#include "cover/cover_nudge.h"
+#include "place/nudge.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // monitor, pulled onto it within the watch's time, goes back once; every other move is kept.
 #include <gtest/gtest.h>
 
-#include "cover/cover_place_keeper.h"
+#include "place/place_keeper.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // its monitor onto it when the window is mapped (at start-up's show, and again at each show of the
 // frame step), while it leaves a move the program makes afterwards alone. So, for a short while after
 // each show, a move the window manager makes on its own is answered once by putting the cover back.
-// Portable: the window layer (cover_place_keeper_win32.cpp) decodes the messages and reads the clock.
+// Portable: the window layer (place_keeper_win32.cpp) decodes the messages and reads the clock.
 #pragma once
 
 #include <cstdint>
 
-#include "cover/cover_nudge.h"
-#include "cover/cover_outline.h"
+#include "place/nudge.h"
+#include "place/outline.h"
 
 // How long after a show a move still counts as the window manager's answer to it. Measured under
 // openbox and xfwm4 (Xvfb, Wine 8, the cover's thread reading the display every millisecond): the

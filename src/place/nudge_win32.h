@@ -1,4 +1,4 @@
-// The window side of the keyboard nudges (cover_nudge.h): reads the arrow keys from the cover's
+// The window side of the keyboard nudges (nudge.h): reads the arrow keys from the cover's
 // queue and moves or sizes the window like a drag would.
 #pragma once
 

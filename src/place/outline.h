@@ -1,6 +1,6 @@
 // The rules about the cover's outline, in plain numbers: what a frame takes of it, how small the
 // system may make it, where a minimised cover comes back to, how it grows back to a black area and
-// what the settings file records of it. Portable: the window layer (cover_outline_win32.cpp) reads
+// what the settings file records of it. Portable: the window layer (outline_win32.cpp) reads
 // the window's rectangles and style and hands them here.
 #pragma once
 

@@ -4,7 +4,7 @@
 # reads them when its server starts), on a display of its own. A second prefix's desktop on the
 # session's display would slow every later window of the session, and the suite's own prefix must
 # keep its frame, so nothing of this run is shared with the tests beside it.
-# usage: thick_frame_test.sh <wine-run> <cover_e2e_test.exe>
+# usage: thick_frame_test.sh <wine-run> <place_e2e_test.exe>
 set -uo pipefail
 run=$1 exe=$2
 [[ -n ${DISPLAY:-} && -n ${WINEPREFIX:-} ]] || { echo "needs the Wine session of scripts/test (DISPLAY, WINEPREFIX)"; exit 1; }
