@@ -35,8 +35,9 @@ inline constexpr uint64_t kRestackFollowUpMs = 200;
 
 // How often the cover looks for another program's window overlapping it, which Win32 does not show
 // above it. The gauge stays dark within a second of such a window showing over it: this, a pass
-// (50 ms) and the display's answer to the restack. Two restacks a second cost next to nothing beside
-// the twenty passes (scripts/bench idle, with the stand-in's window under the cover the whole time).
+// (50 ms) and the display's answer to the restack. A look and a restack that often cost next to
+// nothing beside the twenty passes a second (scripts/bench idle, with the stand-in's window under the
+// cover the whole time, as docs/contributing.md gives it).
 inline constexpr uint64_t kRestackLookMs = 800;
 
 // Windows answered for lying before the cover in Win32's order; a few are met at once at most.
