@@ -55,11 +55,24 @@ bool OtherProgramsWindowUnder(const RECT& cover) {
 }
 
 // HWND_TOPMOST alone changes nothing where Win32 already has the cover first (under Wine it does,
-// whatever the screen shows): out of the top-most band and back in puts it on top of that band, on
-// the screen too. Neither takes activation.
+// whatever the screen shows): a window of this process that is never shown is put first in the
+// top-most band, and the cover then before it, a change of Win32's order that Wine makes on the
+// screen too. Out of the top-most band and back in would do the same, but leaves the cover without
+// WS_EX_TOPMOST for a moment, which another program reading its style (a test, a window tool) sees,
+// since a restack now comes at every show. Neither call takes activation.
+HWND gStepAside = nullptr;
+
 void Restack() {
   constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-  SetWindowPos(CoverWindow, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
+  if (gStepAside == nullptr || !IsWindow(gStepAside)) {
+    gStepAside = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP, 0, 0, 1,
+                                 1, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  }
+  if (gStepAside != nullptr) {
+    SetWindowPos(gStepAside, HWND_TOPMOST, 0, 0, 0, 0, kFlags);
+  } else {
+    SetWindowPos(CoverWindow, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
+  }
   SetWindowPos(CoverWindow, HWND_TOPMOST, 0, 0, 0, 0, kFlags);
 }
 
