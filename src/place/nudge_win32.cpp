@@ -15,34 +15,13 @@ bool ArrowFromVirtualKey(WPARAM vk, ArrowKey& key) {
   }
 }
 
-// Shift and Ctrl as the key messages of a run say them, each key of a pair on its own, so the release
-// of one Shift leaves the other held.
-struct Modifiers {
-  bool LeftShift, RightShift, LeftCtrl, RightCtrl;
-  bool Shift() const { return LeftShift || RightShift; }
-  bool Ctrl() const { return LeftCtrl || RightCtrl; }
-};
-
+// Shift and Ctrl as of the key message taken last: the thread's key state follows the messages it
+// takes from its queue, so each arrow press has the modifiers of its own moment, either side of
+// the pair, typed or sent by a program. (The key messages do not say the side alike: Wine gives a
+// right Shift sent by a program as Shift with the right one's scan code, and holds the left one in
+// the key state, so a run that read the two together kept Shift after its release.)
 bool Held(int vk) { return GetKeyState(vk) < 0; }
-
-// The key state as of the press being handled. A state that holds the key of the pair but neither of
-// its sides (set by a program, not by a keyboard) is taken for the left one.
-Modifiers HeldNow() {
-  const bool right_shift = Held(VK_RSHIFT), right_ctrl = Held(VK_RCONTROL);
-  return {Held(VK_LSHIFT) || (Held(VK_SHIFT) && !right_shift), right_shift,
-          Held(VK_LCONTROL) || (Held(VK_CONTROL) && !right_ctrl), right_ctrl};
-}
-
-// A Shift or Ctrl press or release (vk VK_SHIFT or VK_CONTROL), noted in held.
-void NoteModifier(WPARAM vk, LPARAM lparam, bool down, Modifiers& held) {
-  if (vk == VK_SHIFT) {
-    // The right Shift has its own scan code.
-    (((lparam >> 16) & 0xFF) == 0x36 ? held.RightShift : held.LeftShift) = down;
-  } else {
-    // The right Ctrl is an extended key.
-    (((lparam >> 24) & 1) != 0 ? held.RightCtrl : held.LeftCtrl) = down;
-  }
-}
+void AddPressAsTaken(CoverNudge& run, ArrowKey key) { AddPress(run, key, Held(VK_SHIFT), Held(VK_CONTROL)); }
 
 // The arrow-key messages of the window waiting right behind the press being handled: presses,
 // repeats and releases of any arrow key, and the Shift and Ctrl presses and releases between them,
@@ -50,7 +29,7 @@ void NoteModifier(WPARAM vk, LPARAM lparam, bool down, Modifiers& held) {
 // they join it in one nudge and the cover stops as soon as the keys do, tapped, held or chorded, not
 // seconds later. Only while the very next message is such a key, so every other message keeps its
 // place.
-void TakeWaitingArrowKeys(HWND window, CoverNudge& run, Modifiers held) {
+void TakeWaitingArrowKeys(HWND window, CoverNudge& run) {
   MSG next;
   while (PeekMessageA(&next, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD) && next.hwnd == window &&
          (next.message == WM_KEYDOWN || next.message == WM_KEYUP)) {
@@ -60,11 +39,7 @@ void TakeWaitingArrowKeys(HWND window, CoverNudge& run, Modifiers held) {
     // The next message is this key, so the first message of its kind for the window is it too.
     const UINT kind = next.message;
     PeekMessageA(&next, window, kind, kind, PM_REMOVE | PM_NOYIELD);
-    if (!arrow) {
-      NoteModifier(next.wParam, next.lParam, kind == WM_KEYDOWN, held);
-    } else if (kind == WM_KEYDOWN) {
-      AddPress(run, key, held.Shift(), held.Ctrl());
-    }
+    if (arrow && kind == WM_KEYDOWN) AddPressAsTaken(run, key);
   }
 }
 
@@ -92,11 +67,9 @@ void ApplyNudge(HWND window, const CoverNudge& asked) {
 bool NudgeForKeyDown(HWND window, WPARAM virtual_key) {
   ArrowKey key;
   if (!ArrowFromVirtualKey(virtual_key, key)) return false;
-  // The modifiers as of this press; the messages taken behind it say how they change.
-  const Modifiers held = HeldNow();
   CoverNudge run = {0, 0, 0, 0};
-  AddPress(run, key, held.Shift(), held.Ctrl());
-  TakeWaitingArrowKeys(window, run, held);
+  AddPressAsTaken(run, key);
+  TakeWaitingArrowKeys(window, run);
   ApplyNudge(window, run);
   return true;
 }

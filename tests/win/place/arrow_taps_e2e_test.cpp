@@ -1,27 +1,25 @@
 // Arrow keys tapped, with the real Ombrivo.exe driven from outside: taps waiting in the cover's
 // queue join in one nudge like a held key's repeats, Shift and Ctrl taps and chords between them
 // included, so the cover goes by exactly the presses and stops as soon as the keys do, each step with
-// its own modifiers, and a command that came between taps keeps its place.
+// its own modifiers (Shift and Ctrl of either side, sent by a program or typed), and a command that
+// came between taps keeps its place.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "cover_on_display.h"
+#include "key_input.h"
 #include "ombrivo_process.h"
 #include "process_windows.h"
+#include "unix_side_win32.h"
 
 namespace {
 
 using namespace wintest;
 
-INPUT Key(WORD vk, bool up) {
-  INPUT in = {};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  return in;
-}
+INPUT Key(WORD vk, bool up) { return KeyEvent(vk, up); }
 
 // One tap: the key pressed and let go, with the modifier (VK_SHIFT, VK_CONTROL, or 0) held around it.
 std::vector<INPUT> Tap(WORD vk, WORD modifier = 0) {
@@ -32,8 +30,6 @@ std::vector<INPUT> Tap(WORD vk, WORD modifier = 0) {
   if (modifier != 0) keys.push_back(Key(modifier, true));
   return keys;
 }
-
-void Send(std::vector<INPUT> keys) { SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)); }
 
 struct TapCase {
   const char* name;
@@ -87,10 +83,10 @@ TEST(ArrowTaps, TapsMoveTheCoverByExactlyThePressesAndItStopsWithTheKeys) {
           all.insert(all.end(), tap.begin(), tap.end());
           continue;
         }
-        Send(tap);
+        SendKeys(tap);
         if (i + 1 < c.taps) PumpMessages(c.pace_ms);
       }
-      if (!paced) Send(all);
+      if (!paced) SendKeys(all);
       const ULONGLONG released = GetTickCount64();
       // Every outline the cover stands at from the last release on.
       std::vector<RECT> places;
@@ -113,6 +109,91 @@ TEST(ArrowTaps, TapsMoveTheCoverByExactlyThePressesAndItStopsWithTheKeys) {
       ASSERT_TRUE(p.CloseAfterEvents());
     }
   }
+}
+
+// Shift and Ctrl, each side on its own, sent by a program (a button box's driver, a macro tool) with
+// SendInput, with its scan code or its virtual key alone, or typed: the modifier down, Left, Left,
+// the modifier up, then five Right taps. Only the two Lefts have it, whether the keys all wait in the
+// queue at once or come one by one, so Shift ends 2 * 10 - 5 = 15 px left, and Ctrl 2 px narrower
+// and 5 px right. (Wine gives a right Shift sent with its scan code as Shift with the right one's
+// scan code while its key state holds the left one; a run that read the two together kept Shift for
+// the five Rights: 30 px right.)
+enum class SentAs { OneBurst, KeyByKey, Typed };
+
+void ExpectModifiersCountForTheirArrowsAlone(SentAs sent) {
+  const struct {
+    const char* name;
+    WORD vk, scan;
+    DWORD flags;
+    bool ctrl;
+    const char* keysym;  // the same key on the display's keyboard, if it is one
+  } modifiers[] = {
+      {"left Shift", VK_LSHIFT, 0x2A, 0, false, "Shift_L"},
+      {"right Shift", VK_RSHIFT, 0x36, 0, false, "Shift_R"},
+      {"right Shift, its virtual key alone", VK_RSHIFT, 0, 0, false, nullptr},
+      {"left Ctrl", VK_LCONTROL, 0x1D, 0, true, "Control_L"},
+      {"right Ctrl", VK_RCONTROL, 0x1D, KEYEVENTF_EXTENDEDKEY, true, "Control_R"},
+      {"right Ctrl, its virtual key alone", VK_RCONTROL, 0, 0, true, nullptr},
+  };
+  constexpr DWORD kPaceMs = 40;  // between keys sent one by one: each is handled on its own
+  const bool burst = sent == SentAs::OneBurst;
+  for (const auto& m : modifiers) {
+    if (sent == SentAs::Typed && m.keysym == nullptr) continue;
+    const std::string name = std::string(m.name) +
+                             (burst ? ", in one burst" : sent == SentAs::KeyByKey ? ", key by key" : ", typed");
+    SCOPED_TRACE(name);
+    std::vector<INPUT> keys = {KeyEvent(m.vk, false, m.flags, m.scan)};
+    for (WORD vk : {VK_LEFT, VK_LEFT}) {
+      keys.push_back(Key(vk, false));
+      keys.push_back(Key(vk, true));
+    }
+    keys.push_back(KeyEvent(m.vk, true, m.flags, m.scan));
+    for (int i = 0; i < 5; ++i) {
+      keys.push_back(Key(VK_RIGHT, false));
+      keys.push_back(Key(VK_RIGHT, true));
+    }
+    const long dx = m.ctrl ? 5 : -2 * 10 + 5, dw = m.ctrl ? -2 : 0;
+
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.Start(IniText(300, 250, 200, 150, 0), "sent-modifiers"));
+    SetForegroundWindow(p.Window);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == p.Window; }, 5000));
+    ASSERT_TRUE(p.WaitEventsHandled());
+    const RECT start = WindowRectOf(p.Window);
+    const RECT want = {start.left + dx, start.top, start.right + dx + dw, start.bottom};
+    if (sent == SentAs::Typed) {
+      const std::string k = m.keysym;
+      ASSERT_TRUE(RunUnixProgram("xdotool", "keydown " + k + " key --delay 0 Left Left keyup " + k +
+                                                " key --delay 0 Right Right Right Right Right"));
+    } else if (burst) {
+      SendKeys(keys);
+    } else {
+      for (size_t i = 0; i < keys.size(); ++i) {
+        SendKeys({keys[i]});
+        if (i + 1 < keys.size()) PumpMessages(kPaceMs);
+      }
+    }
+    const bool there = WaitUntil([&] { return SameRect(WindowRectOf(p.Window), want); }, 20000);
+    const RECT end = WindowRectOf(p.Window);
+    std::printf("%s: the cover ended %ld px right and %ld px wider (want %ld and %ld)\n", name.c_str(),
+                end.left - start.left, (end.right - end.left) - (start.right - start.left), dx, dw);
+    EXPECT_TRUE(there) << "at " << RectText(end) << ", want " << RectText(want);
+    ExpectStandsAt(p, want);
+    ASSERT_TRUE(p.CloseAfterEvents());
+  }
+}
+
+TEST(ArrowTaps, ShiftAndCtrlSentInOneBurstCountForTheArrowsPressedWithThem) {
+  ExpectModifiersCountForTheirArrowsAlone(SentAs::OneBurst);
+}
+
+TEST(ArrowTaps, ShiftAndCtrlSentKeyByKeyCountForTheArrowsPressedWithThem) {
+  ExpectModifiersCountForTheirArrowsAlone(SentAs::KeyByKey);
+}
+
+// The same keys typed on the display's keyboard, as the user's own (xdotool), each in one go.
+TEST(ArrowTaps, ShiftAndCtrlTypedCountForTheArrowsPressedWithThem) {
+  ExpectModifiersCountForTheirArrowsAlone(SentAs::Typed);
 }
 
 // Taps, the menu's Quitter and more taps, all waiting at once: the first taps are handled, the

@@ -1,24 +1,27 @@
 #include "key_input.h"
 
 #include <iterator>
-#include <vector>
 
 namespace wintest {
 
+INPUT KeyEvent(WORD vk, bool up, DWORD flags, WORD scan) {
+  INPUT in = {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = scan;
+  in.ki.dwFlags = flags | (up ? KEYEVENTF_KEYUP : 0);
+  return in;
+}
+
+void SendKeys(std::vector<INPUT> keys) { SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT)); }
+
 void TypeKey(std::initializer_list<WORD> held, WORD key) {
   std::vector<INPUT> inputs;
-  auto add = [&](WORD vk, bool up) {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wVk = vk;
-    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    inputs.push_back(in);
-  };
-  for (WORD h : held) add(h, false);
-  add(key, false);
-  add(key, true);
-  for (auto h = std::rbegin(held); h != std::rend(held); ++h) add(*h, true);
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  for (WORD h : held) inputs.push_back(KeyEvent(h, false));
+  inputs.push_back(KeyEvent(key, false));
+  inputs.push_back(KeyEvent(key, true));
+  for (auto h = std::rbegin(held); h != std::rend(held); ++h) inputs.push_back(KeyEvent(*h, true));
+  SendKeys(inputs);
 }
 
 }  // namespace wintest
