@@ -82,3 +82,7 @@ bool RestackAfterLook(StackLook look, bool other_window_over_cover, uint64_t now
 // The window side (cover_restack_win32.cpp), once per main-loop pass: reads the windows, asks the rule
 // above, and restacks the cover when it says so. Does nothing while no cover exists.
 void KeepCoverAbove();
+// Makes the hidden window of this process that a restack puts first in the top-most band before it
+// puts the cover there (cover_restack_win32.cpp), so the program has the same windows from its start
+// to its end; a restack makes it itself when it is not there.
+void OpenRestackAside();

@@ -62,12 +62,15 @@ bool OtherProgramsWindowUnder(const RECT& cover) {
 // since a restack now comes at every show. Neither call takes activation.
 HWND gStepAside = nullptr;
 
+void MakeStepAside() {
+  if (gStepAside != nullptr && IsWindow(gStepAside)) return;
+  gStepAside = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP, 0, 0, 1, 1,
+                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
 void Restack() {
   constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-  if (gStepAside == nullptr || !IsWindow(gStepAside)) {
-    gStepAside = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP, 0, 0, 1,
-                                 1, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  }
+  MakeStepAside();
   if (gStepAside != nullptr) {
     SetWindowPos(gStepAside, HWND_TOPMOST, 0, 0, 0, 0, kFlags);
   } else {
@@ -77,6 +80,8 @@ void Restack() {
 }
 
 }  // namespace
+
+void OpenRestackAside() { MakeStepAside(); }
 
 void KeepCoverAbove() {
   if (CoverWindow == nullptr) return;
