@@ -112,7 +112,8 @@ wine_display_start() {  # wine_display_start LOGDIR
 wine_desktop_wm_log() {  # wine_desktop_wm_log LOGDIR
   local f
   for f in "$1"/openbox.log "$1"/picom.log "$1"/xfwm4.log "$1"/dbus.log "$1"/xvfb.log; do
-    [[ -s $f ]] && sed "s|^|wine-session: $(basename "$f"): |" "$f" | tail -n 15 >&2
+    # awk ends every line, the last one of a log too.
+    [[ -s $f ]] && awk -v p="wine-session: $(basename "$f"): " '{ print p $0 }' "$f" | tail -n 15 >&2
   done
   return 0
 }
@@ -129,13 +130,13 @@ wine_desktop_wait_wm() {
 }
 
 wine_display_stop() {
-  [[ -n ${WINE_SESSION_XCOMPMGR:-} ]] && kill "$WINE_SESSION_XCOMPMGR" 2>/dev/null
-  [[ -n ${WINE_SESSION_WM:-} ]] && kill "$WINE_SESSION_WM" 2>/dev/null
-  [[ -n ${WINE_SESSION_DBUS:-} ]] && kill "$WINE_SESSION_DBUS" 2>/dev/null
-  [[ -n ${WINE_SESSION_XEPHYR:-} ]] && kill "$WINE_SESSION_XEPHYR" 2>/dev/null
-  [[ -n ${WINE_SESSION_XEPHYR:-} ]] && wait "$WINE_SESSION_XEPHYR" 2>/dev/null
-  [[ -n ${WINE_SESSION_XVFB:-} ]] && kill "$WINE_SESSION_XVFB" 2>/dev/null
-  [[ -n ${WINE_SESSION_XVFB:-} ]] && wait "$WINE_SESSION_XVFB" 2>/dev/null
+  # Each step may fail (a process already gone, a wait on a killed one): none may end a caller under set -e,
+  # which would end a start that is about to try its display once more.
+  [[ -z ${WINE_SESSION_XCOMPMGR:-} ]] || kill "$WINE_SESSION_XCOMPMGR" 2>/dev/null || true
+  [[ -z ${WINE_SESSION_WM:-} ]] || kill "$WINE_SESSION_WM" 2>/dev/null || true
+  [[ -z ${WINE_SESSION_DBUS:-} ]] || kill "$WINE_SESSION_DBUS" 2>/dev/null || true
+  [[ -z ${WINE_SESSION_XEPHYR:-} ]] || { kill "$WINE_SESSION_XEPHYR" 2>/dev/null; wait "$WINE_SESSION_XEPHYR" 2>/dev/null; } || true
+  [[ -z ${WINE_SESSION_XVFB:-} ]] || { kill "$WINE_SESSION_XVFB" 2>/dev/null; wait "$WINE_SESSION_XVFB" 2>/dev/null; } || true
   WINE_SESSION_XVFB= WINE_SESSION_XEPHYR= WINE_SESSION_XCOMPMGR= WINE_SESSION_WM= WINE_SESSION_DBUS=
 }
 
