@@ -35,7 +35,9 @@ int main(int argc, char** argv) {
   IdleFigures idle;
   {
     standin::Standin server;
-    if (!server.Start("")) {
+    // Its window (586 by 397) lies under the cover (300, 200, 200 by 150) the whole time, as a
+    // cockpit's simulator window does: the cover's look for windows over it finds one on every look.
+    if (!server.Start("--pos 100 100")) {
       AddNote("the stand-in did not start");
     } else {
       {

@@ -3,6 +3,7 @@
 #include "app/link_threads.h"
 #include "app/size_correction.h"
 #include "cover/cover_menu.h"
+#include "cover/cover_restack.h"
 #include "place/place_record.h"
 #include "cover/cover_state.h"
 #include "cover/cover_window.h"
@@ -15,6 +16,7 @@ bool StartUp() {
   LoadSettings();
   ParseSettingsOffsets();
   if (!OpenCover()) return false;
+  OpenRestackAside();
   SetCoverAlpha(255);
   ShowCover();
   SetCoverTopmost();

@@ -1,49 +1,88 @@
 // Keeping the cover seen above other programs' windows. Win32's z-order is not what the screen
 // shows: under Wine without a window manager a window that is clicked, or that opens after the cover,
 // lands above it on the X screen while Win32 still puts the cover first; under a window manager, and
-// on Windows, another top-most window that is activated comes first in the top-most band. So when
-// the foreground goes to another program's window over the cover (or, on Windows, such a window lies
-// above it in the z-order), the cover is put back at the top of the top-most band, without taking
-// activation, and once more a moment later for a window whose map comes after its activation.
-// At most one restack and its follow-up per change of the foreground, so it never fights another
-// top-most program in a loop.
-// Portable: the window layer (cover_restack_win32.cpp) reads the foreground and the rectangles and
-// makes the restack.
+// on Windows, another top-most window that is activated comes first in the top-most band. So the
+// cover is put back at the top of the top-most band, without taking activation:
+// - each time it is shown (start-up, the frame step's show, back from minimised), whatever has the
+//   foreground then, and once more a moment later;
+// - when the foreground goes to another program's window over the cover, and once more a moment
+//   later for a window whose map comes after its activation;
+// - at once when Win32's order shows another program's window over the cover before it, once per
+//   such window, so a program that keeps putting its own window on top is answered once, not fought;
+// - and, since Wine's own stacking shows nothing in Win32 of a window shown, restored, moved or sized
+//   over the cover without activation, by a look every kRestackLookMs while another program's visible
+//   window overlaps the cover.
+// What left the cover below (the display's stacking, Win32's order and the foreground read side by
+// side when a screen test failed): without a window manager Wine puts an X window on top of the X
+// stacking when it maps it (shown without activation, restored) or activates it (beside the cover,
+// then moved over it) and Win32's order still has the top-most cover first, while the foreground
+// stays on the cover or on that window, whose one restack was spent before it lay over the cover; a
+// top-most popup comes before the cover in Win32's order too, with no change of the foreground.
+// Portable: the window layer (cover_restack_win32.cpp) reads the windows and the clock and makes the
+// restack; here windows are plain numbers.
 #pragma once
 
 #include <cstdint>
 
-// How long after the first restack the follow-up comes. Measured under Wine 8 on Xvfb, with the
-// stand-in opening (a program reading GetForegroundWindow every millisecond, the X server's MapNotify
-// read on the Linux side, 5 starts each): without a window manager the map comes just before the
-// window is the foreground (1 to 9 ms); under openbox 3 to 7 ms after it, and up to 8 ms after it with
-// stress-ng on every core. A pass that reads the new foreground within those few milliseconds
-// restacks before the map, and the window is then mapped above the cover. The follow-up waits twenty
-// times the slowest map: the gauge shows at most that long, in that case only.
+// How long after a restack at a show or a foreground change the follow-up comes. Measured under
+// Wine 8 on Xvfb, with the stand-in opening (a program reading GetForegroundWindow every millisecond,
+// the X server's MapNotify read on the Linux side, 5 starts each): without a window manager the map
+// comes just before the window is the foreground (1 to 9 ms); under openbox 3 to 7 ms after it, and up
+// to 8 ms after it with stress-ng on every core. A pass that reads the new foreground within those few
+// milliseconds restacks before the map, and the window is then mapped above the cover. The follow-up
+// waits twenty times the slowest map: the gauge shows at most that long, in that case only.
 inline constexpr uint64_t kRestackFollowUpMs = 200;
 
-// What the pass is to look at, given the foreground window it read.
+// How often the cover looks for another program's window overlapping it, which Win32 does not show
+// above it. The gauge stays dark within a second of such a window showing over it: this, a pass
+// (50 ms) and the display's answer to the restack. A look and a restack that often cost next to
+// nothing beside the twenty passes a second (scripts/bench idle, with the stand-in's window under the
+// cover the whole time, as docs/contributing.md gives it).
+inline constexpr uint64_t kRestackLookMs = 800;
+
+// Windows answered for lying before the cover in Win32's order; a few are met at once at most.
+inline constexpr int kAnsweredWindows = 8;
+
+// What the window side read at the start of a pass.
+struct StackFacts {
+  uint64_t Foreground = 0;  // the foreground window (0: none)
+  uint64_t Before = 0;      // the first window of another program over the cover and before it in
+                            // Win32's order (0: none)
+  bool Shown = false;       // the cover is visible and not minimised
+  uint32_t Shows = 0;       // how many times the cover has been shown (cover_window.h)
+  uint64_t NowMs = 0;
+};
+
+// What the pass is to do next.
 enum class StackLook : uint8_t {
-  Nothing,        // this foreground has had its restack (or is ours and nothing lies above)
-  NewForeground,  // the foreground changed: is it another program's window over the cover?
-  Above,          // unchanged and not yet restacked for: does another program's window lie above?
-  FollowUp,       // restack once more now
+  Nothing,
+  Restack,     // restack now, no look needed (a show, a window before the cover, a follow-up)
+  Foreground,  // the foreground changed: is it another program's window over the cover?
+  Overlap,     // the periodic look: does another program's visible window overlap the cover?
 };
 
 struct CoverRestackRecord {
-  uint64_t Foreground = 0;  // the foreground window as last read, as a number (0: none)
-  bool Done = false;        // this foreground has had its restack
+  bool Shown = false;       // as last read
+  uint32_t Shows = 0;       // as last read
+  uint64_t Foreground = 0;  // as last read
   uint64_t FollowUpAt = 0;  // when the follow-up is due; 0: none
+  uint64_t LookAt = 0;      // when the next periodic look is due
+  uint64_t Answered[kAnsweredWindows] = {};  // windows before the cover already answered
+  int NextAnswered = 0;     // where the next one is kept (the oldest goes)
   uint32_t Restacks = 0;    // every restack asked for, follow-ups included
 };
 extern CoverRestackRecord CoverRestack;
 
-// Once a pass, with the foreground window read at now_ms. A FollowUp is counted as asked for.
-StackLook NextStackLook(uint64_t foreground, uint64_t now_ms);
-// After NewForeground or Above: whether another program's window is over the cover. True when the
-// cover is to restack now (counted; its follow-up is then due kRestackFollowUpMs later).
-bool RestackAfterLook(bool other_window_over_cover, uint64_t now_ms);
+// Once a pass. A Restack is counted as asked for.
+StackLook NextStackLook(const StackFacts& facts);
+// After Foreground or Overlap: whether another program's window is over the cover. True when the cover
+// is to restack now (counted; after Foreground its follow-up is then due kRestackFollowUpMs later).
+bool RestackAfterLook(StackLook look, bool other_window_over_cover, uint64_t now_ms);
 
-// The window side (cover_restack_win32.cpp), once per main-loop pass: reads the foreground window,
-// asks the rule above, and restacks the cover when it says so. Does nothing while no cover exists.
+// The window side (cover_restack_win32.cpp), once per main-loop pass: reads the windows, asks the rule
+// above, and restacks the cover when it says so. Does nothing while no cover exists.
 void KeepCoverAbove();
+// Makes the hidden window of this process that a restack puts first in the top-most band before it
+// puts the cover there (cover_restack_win32.cpp), so the program has the same windows from its start
+// to its end; a restack makes it itself when it is not there.
+void OpenRestackAside();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "cover/cover_window.h"
 #include "cover/cover_window_win32.h"
 
 namespace {
@@ -30,56 +31,81 @@ bool OtherProgramsWindowOver(HWND window, const RECT& cover) {
   return GetWindowRect(window, &r) != FALSE && Overlap(r, cover);
 }
 
-// On Windows another top-most window can come above the cover without the foreground changing (one
-// of its own windows was already active, or it restacked itself): what lies before the cover.
-// first is the window just before the cover.
-bool OtherProgramsWindowAbove(HWND first, const RECT& cover) {
-  HWND w = first;
+// The first window of another program over the cover that lies before it in Win32's order (on
+// Windows another top-most window can come there without the foreground changing: one of its own
+// windows was already active, or it restacked itself), as a number; 0: none.
+uint64_t OtherProgramsWindowBefore(const RECT& cover) {
+  HWND w = GetWindow(CoverWindow, GW_HWNDPREV);
   for (int n = 0; w != nullptr && n < kMostWindowsAbove; ++n, w = GetWindow(w, GW_HWNDPREV)) {
+    if (OtherProgramsWindowOver(w, cover)) return reinterpret_cast<uintptr_t>(w);
+  }
+  return 0;
+}
+
+// Whether another program's visible window lies under the cover, overlapping it: Wine's own stacking
+// may show it above the cover while Win32's order has it after. Bounded like the walk above, by the
+// windows a desktop holds.
+constexpr int kMostWindowsBelow = 1024;
+bool OtherProgramsWindowUnder(const RECT& cover) {
+  HWND w = GetWindow(CoverWindow, GW_HWNDNEXT);
+  for (int n = 0; w != nullptr && n < kMostWindowsBelow; ++n, w = GetWindow(w, GW_HWNDNEXT)) {
     if (OtherProgramsWindowOver(w, cover)) return true;
   }
   return false;
 }
 
-bool CoverRect(RECT& r) {
-  return IsWindowVisible(CoverWindow) && !IsIconic(CoverWindow) && GetWindowRect(CoverWindow, &r) != FALSE;
+// HWND_TOPMOST alone changes nothing where Win32 already has the cover first (under Wine it does,
+// whatever the screen shows): a window of this process that is never shown is put first in the
+// top-most band, and the cover then before it, a change of Win32's order that Wine makes on the
+// screen too. Out of the top-most band and back in would do the same, but leaves the cover without
+// WS_EX_TOPMOST for a moment, which another program reading its style (a test, a window tool) sees,
+// since a restack now comes at every show. Neither call takes activation.
+HWND gStepAside = nullptr;
+
+void MakeStepAside() {
+  if (gStepAside != nullptr && IsWindow(gStepAside)) return;
+  gStepAside = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP, 0, 0, 1, 1,
+                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
-// HWND_TOPMOST alone changes nothing where Win32 already has the cover first (under Wine it does,
-// whatever the screen shows): out of the top-most band and back in puts it on top of that band, on
-// the screen too. Neither takes activation.
 void Restack() {
   constexpr UINT kFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-  SetWindowPos(CoverWindow, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
+  MakeStepAside();
+  if (gStepAside != nullptr) {
+    SetWindowPos(gStepAside, HWND_TOPMOST, 0, 0, 0, 0, kFlags);
+  } else {
+    SetWindowPos(CoverWindow, HWND_NOTOPMOST, 0, 0, 0, 0, kFlags);
+  }
   SetWindowPos(CoverWindow, HWND_TOPMOST, 0, 0, 0, 0, kFlags);
 }
 
 }  // namespace
 
+void OpenRestackAside() { MakeStepAside(); }
+
 void KeepCoverAbove() {
   if (CoverWindow == nullptr) return;
+  StackFacts facts;
+  RECT cover = {};
+  facts.Shown = IsWindowVisible(CoverWindow) && !IsIconic(CoverWindow) && GetWindowRect(CoverWindow, &cover) != FALSE;
   HWND foreground = GetForegroundWindow();
-  const uint64_t now = GetTickCount64();
-  RECT cover;
-  switch (NextStackLook(reinterpret_cast<uintptr_t>(foreground), now)) {
+  facts.Foreground = reinterpret_cast<uintptr_t>(foreground);
+  // Mostly nothing lies before the cover: one call.
+  if (facts.Shown) facts.Before = OtherProgramsWindowBefore(cover);
+  facts.Shows = CoverShows;
+  facts.NowMs = GetTickCount64();
+  const StackLook look = NextStackLook(facts);
+  switch (look) {
     case StackLook::Nothing:
       return;
-    case StackLook::FollowUp:
+    case StackLook::Restack:
       Restack();
       return;
-    case StackLook::NewForeground:
-      if (!CoverRect(cover)) return;
-      if (RestackAfterLook(OtherProgramsWindowOver(foreground, cover) ||
-                               OtherProgramsWindowAbove(GetWindow(CoverWindow, GW_HWNDPREV), cover),
-                           now))
-        Restack();
+    case StackLook::Foreground:
+      if (RestackAfterLook(look, OtherProgramsWindowOver(foreground, cover), facts.NowMs)) Restack();
       return;
-    case StackLook::Above: {
-      // Mostly nothing lies before the cover: one call, and the pass goes on.
-      HWND first = GetWindow(CoverWindow, GW_HWNDPREV);
-      if (first == nullptr || !CoverRect(cover)) return;
-      if (RestackAfterLook(OtherProgramsWindowAbove(first, cover), now)) Restack();
+    case StackLook::Overlap:
+      if (RestackAfterLook(look, OtherProgramsWindowUnder(cover), facts.NowMs)) Restack();
       return;
-    }
   }
 }

@@ -30,6 +30,9 @@ bool OpenCover();
 void SetCoverAlpha(uint8_t alpha);
 void ShowCover();
 void HideCover();
+// How many times the window has been shown (OpenCover, ShowCover and the frame step's show): the
+// restack (cover_restack.h) answers each show, also one hidden and shown again within a pass.
+extern uint32_t CoverShows;
 void SetCoverTopmost();
 // Gives the window its frame or takes it away, and sets Borderless; leaves Settings.Border alone.
 // Taking the frame away first measures it into CoverFrameThickness. A cover that was the active

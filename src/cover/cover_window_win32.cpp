@@ -19,6 +19,7 @@
 HWND CoverWindow = nullptr;
 uint8_t Borderless = 0;
 FrameThickness CoverFrameThickness = {8, 34};
+uint32_t CoverShows = 0;
 
 namespace {
 
@@ -167,6 +168,7 @@ bool OpenCover() {
   RECT asked;
   GetWindowRect(CoverWindow, &asked);
   ShowWindow(CoverWindow, SW_SHOWNORMAL);
+  ++CoverShows;
   WatchCoverPlace(CoverWindow, asked);
   gBlackBrush = CreateSolidBrush(RGB(0, 0, 0));
   RedrawWindow(CoverWindow, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_INTERNALPAINT);
@@ -187,6 +189,7 @@ void ShowCover() {
   else if (IsIconic(CoverWindow))
     how = SW_SHOWMINIMIZED;
   ShowWindow(CoverWindow, how);
+  ++CoverShows;
 }
 
 void HideCover() {

@@ -28,5 +28,6 @@ void ToggleCoverFrame() { Calls.log.push_back("ToggleCoverFrame"); }
 void SetCoverTitle(bool connected) { Calls.log.push_back(connected ? "title connected" : "title not connected"); }
 void CoverTick() { Calls.log.push_back("CoverTick"); }
 void KeepCoverAbove() { Calls.log.push_back("KeepCoverAbove"); }
+void OpenRestackAside() {}
 void PreciseSleep(unsigned ms) { Calls.log.push_back("sleep " + std::to_string(ms)); }
 void StartPollWorkerIfStopped() { Calls.log.push_back("StartPollWorkerIfStopped"); }

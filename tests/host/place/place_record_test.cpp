@@ -112,9 +112,11 @@ TEST(CoverPlaceRecord, ThePlaceAndSizeShownForThisRunAreRecordedOnlyOnceTheUserC
   EXPECT_FALSE(PlaceIsToBeRecorded());
   EXPECT_FALSE(SizeIsToBeRecorded());
   EXPECT_TRUE(SizeIsShownForThisRun());
-  // The frame step changes neither the place nor the outline's size.
-  EXPECT_FALSE(NotePlaceChange(shown, PlaceChangeBy::Other, 1000));
+  // The frame step, and the restack at each show and its follow-up (cover_restack.h), change neither
+  // the place nor the outline's size: none is a move, whoever the window side takes them for.
+  for (uint64_t at : {1000, 1050, 1250}) EXPECT_FALSE(NotePlaceChange(shown, PlaceChangeBy::Other, at));
   EXPECT_FALSE(PlaceIsToBeRecorded());
+  EXPECT_FALSE(SizeIsToBeRecorded());
   // A move by the user records the place, and the size stays the file's.
   EXPECT_FALSE(NotePlaceChange(At(-1270, 200, shown), PlaceChangeBy::User, 2000));
   EXPECT_TRUE(PlaceIsToBeRecorded());

@@ -7,9 +7,21 @@
 #   topmost    a top-most window of another process (a panel popped out and kept on top), opened
 #              after the cover over part of it, then clicked after another window: under the cover
 #   topmost-again  that panel clicked a second time, already the active window: under the cover
+#   noactivate     another program's ordinary window shown over the cover without activation
+#   restored       another program's window over the cover, activated, minimised and restored (under
+#                  Wine the minimised window stays the foreground: no change of it)
+#   moved          another program's window activated beside the cover, then moved over it
+#   popup          another program's window over the cover activated, then 2 s later a top-most popup
+#                  of that program shown over the cover without activation
+#   topmost-before-clicks  a top-most panel opened before the cover, after clicks on the stand-in
+#   topmost-before-third   a top-most panel opened before the cover while a third program holds the
+#                  foreground
+# Each case looks where the other window and the cover overlap, and that the other window shows beside
+# the cover. A case that fails prints the display's stacking, Win32's z-order and the foreground.
 # usage: over_standin_screen_test.sh <wine-run> <Ombrivo.exe> <OmbrivoStandin.exe> <topmost_panel.exe> CASE
 set -uo pipefail
 run=$1 exe=$2 standin=$3 panel=$4 case=$5
+helpers=$(dirname "$panel")
 [[ -n ${DISPLAY:-} && -n ${WINEPREFIX:-} ]] || { echo "needs the Wine session of scripts/test (DISPLAY, WINEPREFIX)"; exit 1; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrivo-over.XXXXXX")
@@ -20,7 +32,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL ($case): $*"; exit 1; }
+# What the display stacks (top last) and what Win32 says (top first), side by side in the log.
+stacking() {
+  echo "--- the display's stacking (xwininfo -root -children, top first):"
+  xwininfo -root -children 2>/dev/null | sed -n '/child/,$p' | grep -v '^ *$' | head -40
+  echo "--- Win32's z-order (top first) and the foreground:"
+  "$run" "$helpers/window_order.exe" </dev/null 2>/dev/null | tr -d '\r' | head -40
+}
+fail() { echo "FAIL ($case): $*"; stacking; exit 1; }
 send() { "$run" "$standin" --send "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 until_ok() {  # until_ok SECONDS COMMAND...: polls until the command succeeds or time runs out
   local end=$((SECONDS + $1)); shift
@@ -91,12 +110,49 @@ read -r gx gy gw gh < <(send gauge)
 fx=$((gx + gw / 2 - 40)) fy=$((gy + gh / 2))  # on the face, clear of marks, figures and needle
 # On the stand-in's own window, left of the gauge, away from its controls: its help text.
 sx=$((gx - 120)) sy=$((gy + gh - 30))
+# The other program's window: over the cover's right half and past it. (px, py) is where the two
+# overlap, (qx, qy) that window beside the cover; a window put beside the cover first stands at bx.
+left=$((gx + gw / 2 + 20)) top=$((gy + 40)) bx=$((gx + gw + 60))
+px=$((gx + gw - 20)) py=$((top + 110)) qx=$((gx + gw + 40)) qy=$((top + 110))
+panel_seen() { local got=($(patch "$qx" "$qy")); ((${#got[@]} == 3 && got[0] < 70 && got[2] > 170)); }
+start_panel() {  # start_panel X [OPTION...]: the other program's window at X, top
+  local x=$1; shift
+  (cd "$work" && exec "$run" "$panel" "$x" "$top" "$gw" 170 "$@" </dev/null >/dev/null 2>&1) &
+  pids+=($!)
+  until_ok 20 x_shows "Popped-out panel" || fail "the other program's window is not on the display"
+}
+panel_beside() {
+  until_ok 15 panel_seen || fail "the other window does not show beside the cover: ($qx,$qy) reads ($(patch "$qx" "$qy"))"
+}
+titled() {  # titled TITLE: within 15 s the other window's title says its step was made
+  until_ok 15 x_shows "$1" || fail "the other program did not say \"$1\""
+}
+
+# Before the cover, for the cases about a window that was there first.
+case $case in
+  topmost-before-clicks)
+    click "$sx" "$sy"; click "$sx" "$sy"
+    start_panel "$left"
+    panel_beside
+    ;;
+  topmost-before-third)
+    start_panel "$left"
+    panel_beside
+    ("$run" "$helpers/other_program_window.exe" </dev/null >/dev/null 2>&1) &
+    pids+=($!)
+    until_ok 20 x_shows "Another program" || fail "the third program's window is not on the display"
+    ;;
+esac
+
 mkdir "$work/ombrivo"
 send cover-ini >"$work/ombrivo/Ombrivo.ini"
 (cd "$work/ombrivo" && exec "$run" "$exe" </dev/null >/dev/null 2>&1) &
 pids+=($!)
 until_ok 30 eval '(( $(send stats | awk "{print \$2}") >= 5 ))' || fail "Ombrivo did not connect to the stand-in"
-shows "$fx" "$fy" 0 "unpowered, the cover hides the gauge"
+case $case in
+  topmost-before-*) stays_black "$px" "$py" "the top-most window opened before the cover, under it" ;;
+  *) shows "$fx" "$fy" 0 "unpowered, the cover hides the gauge" ;;
+esac
 
 case $case in
   power)
@@ -120,15 +176,8 @@ case $case in
     stays_black "$fx" "$fy" "the stand-in opened after the cover"
     ;;
   topmost|topmost-again)
-    # Over the cover's right half and past it: (px, py) is where the two overlap, (qx, qy) the panel
-    # beside the cover.
-    left=$((gx + gw / 2 + 20)) top=$((gy + 40))
-    (cd "$work" && exec "$run" "$panel" "$left" "$top" "$gw" 170 </dev/null >/dev/null 2>&1) &
-    pids+=($!)
-    until_ok 20 x_shows "Popped-out panel" || fail "the panel's window is not on the display"
-    px=$((gx + gw - 20)) py=$((top + 110)) qx=$((gx + gw + 40)) qy=$((top + 110))
-    panel_seen() { local got=($(patch "$qx" "$qy")); ((${#got[@]} == 3 && got[0] < 70 && got[2] > 170)); }
-    until_ok 15 panel_seen || fail "the panel does not show beside the cover: ($qx,$qy) reads ($(patch "$qx" "$qy"))"
+    start_panel "$left"
+    panel_beside
     stays_black "$px" "$py" "a top-most panel opened after the cover"
     click "$sx" "$sy"
     stays_black "$px" "$py" "the stand-in clicked, the panel stays under the cover"
@@ -138,6 +187,38 @@ case $case in
       click "$qx" "$qy"
       stays_black "$px" "$py" "the top-most panel clicked again, already active"
     fi
+    ;;
+  topmost-before-clicks|topmost-before-third)
+    stays_black "$px" "$py" "the top-most window opened before the cover stays under it"
+    ;;
+  noactivate)
+    start_panel "$left" --plain --noactivate
+    panel_beside
+    stays_black "$px" "$py" "a window shown over the cover without activation"
+    ;;
+  restored)
+    start_panel "$left" --plain --minimise-restore 1500
+    panel_beside
+    stays_black "$px" "$py" "a window activated over the cover"
+    titled "Popped-out panel restored"
+    panel_beside
+    stays_black "$px" "$py" "that window minimised and restored"
+    ;;
+  moved)
+    start_panel "$bx" --plain --move-after 1500 "$left" "$top"
+    titled "Popped-out panel moved"
+    panel_beside
+    stays_black "$px" "$py" "a window activated beside the cover, then moved over it"
+    ;;
+  popup)
+    # The popup: over the cover's left half, from its middle down, away from the window's overlap.
+    ux=$((gx + 30)) uy=$((gy + gh / 2 + 10))
+    start_panel "$left" --plain --popup-after 2000 "$((ux - 20))" "$((uy - 20))" 60 60
+    panel_beside
+    stays_black "$px" "$py" "a window activated over the cover"
+    titled "Popped-out panel popup shown"
+    until_ok 10 x_shows "Popup over the cover" || fail "the popup is not on the display"
+    stays_black "$ux" "$uy" "its top-most popup shown over the cover without activation"
     ;;
   *) fail "unknown case" ;;
 esac
