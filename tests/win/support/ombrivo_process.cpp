@@ -83,7 +83,12 @@ bool OmbrivoProcess::Launch() {
   return WaitUntil(
              [&] {
                Window = ProcessWindow(pid, kCoverClass);
-               const bool ready = Window != nullptr && IsWindowVisible(Window) && (Framed(Window) || Frameless(Window));
+               // The style before the visibility: the frame step of a borderless start hides the cover,
+               // changes its style and shows it again, and the show lays out the new frame. Read the other
+               // way round, a cover seen visible before the hide and frameless after it passed for one
+               // laid out, and its client was still the framed one.
+               const bool laid_out = Window != nullptr && (Framed(Window) || Frameless(Window));
+               const bool ready = laid_out && IsWindowVisible(Window);
                return ready || !Process.Running();
              },
              kStartBudgetMs) &&
