@@ -40,7 +40,20 @@ stacking() {
   "$run" "$helpers/window_order.exe" </dev/null 2>/dev/null | tr -d '\r' | head -40
 }
 fail() { echo "FAIL ($case): $*"; stacking; exit 1; }
-send() { "$run" "$standin" --send "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+# send COMMAND...: the stand-in's answer. A busy Wine session now and then refuses a start for a moment:
+# wine then falls back to its start.exe, which says so on standard output instead of the program's
+# answer. That start is asked again within 10 s, and the log says so: a start refused, not a test run
+# again.
+send() {
+  local out end=$((SECONDS + 10))
+  while :; do
+    out=$("$run" "$standin" --send "$@" </dev/null 2>/dev/null | tr -d '\r')
+    [[ $out == "Application could not be started"* ]] && ((SECONDS < end)) || break
+    echo "Wine refused to start the stand-in for \"--send $*\"; starting it again"
+    sleep 0.2
+  done >&2
+  printf '%s\n' "$out"
+}
 until_ok() {  # until_ok SECONDS COMMAND...: polls until the command succeeds or time runs out
   local end=$((SECONDS + $1)); shift
   until "$@"; do ((SECONDS < end)) || return 1; sleep 0.1; done
@@ -105,8 +118,9 @@ start_standin() {
   until_ok 10 x_shows "Ombrivo stand-in - FSUIPC server" || fail "the stand-in's window is not on the display"
 }
 start_standin
-read -r gx gy gw gh < <(send gauge)
-[[ -n ${gh:-} ]] || fail "the stand-in did not say where its gauge is"
+gauge=$(send gauge)
+read -r gx gy gw gh <<<"$gauge"
+[[ "$gx $gy $gw $gh" =~ ^-?[0-9]+\ -?[0-9]+\ [0-9]+\ [0-9]+$ ]] || fail "the stand-in did not say where its gauge is: it said \"$gauge\""
 fx=$((gx + gw / 2 - 40)) fy=$((gy + gh / 2))  # on the face, clear of marks, figures and needle
 # On the stand-in's own window, left of the gauge, away from its controls: its help text.
 sx=$((gx - 120)) sy=$((gy + gh - 30))
