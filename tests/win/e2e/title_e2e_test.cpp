@@ -93,10 +93,14 @@ TEST(TitleExe, ATitleSetFromOutsideIsPutBackWithinAPass) {
           0, MultiByteToWideChar(CP_ACP, 0, wrong.data(), static_cast<int>(wrong.size()), wrong_text.data(),
                                  static_cast<int>(wrong_text.size())))));
       wrong_text = wrong_text.substr(0, 255);
-      // Its own setting and Ombrivo's.
-      EXPECT_TRUE(WaitUntil([&] { return counter.Seen() >= before + 2 && p.ShowsNotConnected(); }, kPutBackBudgetMs))
+      // Its own setting and Ombrivo's, and the wrong title gone. The count alone is not enough under
+      // 932: there a title told by its head reads "right" with the e for e acute, and Ombrivo may set its
+      // title once more in a later pass (when Wine's reading past the lead byte comes back as other
+      // bytes), a setting that can fall after `before` was read and before this one's.
+      EXPECT_TRUE(WaitUntil(
+          [&] { return counter.Seen() >= before + 2 && p.ShowsNotConnected() && TitleText(p.Window) != wrong_text; },
+          kPutBackBudgetMs))
           << "title \"" << p.Title() << "\"";
-      EXPECT_NE(TitleText(p.Window), wrong_text);
     }
   }
 }
