@@ -2,6 +2,8 @@
 // opens, and a chosen item coming back as EventMenu. A thread timer runs inside the menu's own
 // modal loop to look at the open menu and close it.
 #include "cover_fixture.h"
+#include "pointer_input.h"
+#include "unix_side_win32.h"
 
 namespace {
 
@@ -71,9 +73,18 @@ TEST_F(CoverWindowTest, MenuHasTheTwoItemsInOrder) {
 
 TEST_F(CoverWindowTest, CheckMarkFollowsBorderlessAndTheMenuOpensAtTheCursor) {
   OpenAsAtStartUp();
-  SetCursorPos(300, 200);
-  POINT cursor;
-  GetCursorPos(&cursor);
+  // The display's own pointer, moved as a user's is. Under Wine SetCursorPos may leave the display's
+  // pointer where it was (the warp is refused while another client holds the pointer, as on a busy
+  // session) and still reads back as asked for 100 ms; the menu then opens where the pointer is.
+  const POINT cursor = {300, 200};
+  ASSERT_TRUE(RunUnixProgram("xdotool", wintest::PointerMoveWords(cursor)));
+  ASSERT_TRUE(wintest::WaitUntil(
+      [&] {
+        POINT at;
+        return GetCursorPos(&at) && at.x == cursor.x && at.y == cursor.y;
+      },
+      5000))
+      << "the pointer never reached " << cursor.x << "," << cursor.y;
   for (bool borderless : {false, true, false}) {
     SCOPED_TRACE(borderless ? "borderless" : "framed");
     SetCoverFrame(!borderless);

@@ -12,7 +12,11 @@ namespace {
 
 class LinkOpenTest : public ::testing::Test {
  protected:
-  void TearDown() override { LinkClose(); }
+  void SetUp() override { DeleteLinkAtomsOfThisId(); }
+  void TearDown() override {
+    LinkClose();
+    DeleteLinkAtomsOfThisId();
+  }
   LinkResult result_ = LinkResult(-1);
 };
 

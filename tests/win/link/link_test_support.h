@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "link/fsuipc_link.h"
 #include "link/link_open.h"
 #include "link_names.h"
 #include "standin_driver.h"
@@ -16,16 +17,26 @@ inline std::string MappingName(uint32_t counter) { return wintest::LinkName(GetC
 inline bool AtomExists(const std::string& name) { return wintest::LinkAtomExists(name); }
 inline bool MappingExists(const std::string& name) { return wintest::LinkMappingExists(name); }
 
+// Global atoms outlive the process that added them, and Wine gives an ended process's id to a new
+// process once it has enough ids free (late in a whole suite). A test process that ends with its link
+// still open (the workers never stop) leaves atoms under its id, which a later process given that id
+// would find as its own: the link tests delete those of their id when they begin and when they end.
+inline void DeleteLinkAtomsOfThisId() { wintest::DeleteLinkAtoms(GetCurrentProcessId(), OpenCounter + 64); }
+
 class OpenLink : public ::testing::Test {
  protected:
   // Extra stand-in options for one fixture; the link is opened before the test body runs.
   virtual std::string StandinOptions() { return ""; }
   void SetUp() override {
+    DeleteLinkAtomsOfThisId();
     ASSERT_TRUE(standin_.Start(standin::ServeOnlyMe() + " " + StandinOptions()));
     ASSERT_TRUE(LinkOpen(0, &result_)) << result_;
     standin_.Send("log clear");
   }
-  void TearDown() override { LinkClose(); }
+  void TearDown() override {
+    LinkClose();
+    DeleteLinkAtomsOfThisId();
+  }
 
   standin::Standin standin_;
   LinkResult result_ = LinkResult(-1);

@@ -29,7 +29,10 @@ class WorkersTest : public ::testing::Test {
     static bool started_in_this_process = false;
     if (started_in_this_process) GTEST_SKIP() << "the workers of an earlier test still run; run one test per process";
     started_in_this_process = true;
+    DeleteLinkAtomsOfThisId();
   }
+  // The workers still run, and the link is still open in most tests.
+  void TearDown() override { DeleteLinkAtomsOfThisId(); }
 
   // Starts both workers the way the program does: ConnectWorker at once, PollWorker once connected.
   void StartWorkers() {
