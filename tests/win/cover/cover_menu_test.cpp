@@ -3,7 +3,6 @@
 // modal loop to look at the open menu and close it.
 #include "cover_fixture.h"
 #include "pointer_input.h"
-#include "unix_side_win32.h"
 
 namespace {
 
@@ -77,7 +76,7 @@ TEST_F(CoverWindowTest, CheckMarkFollowsBorderlessAndTheMenuOpensAtTheCursor) {
   // pointer where it was (the warp is refused while another client holds the pointer, as on a busy
   // session) and still reads back as asked for 100 ms; the menu then opens where the pointer is.
   const POINT cursor = {300, 200};
-  ASSERT_TRUE(RunUnixProgram("xdotool", wintest::PointerMoveWords(cursor)));
+  ASSERT_TRUE(wintest::MovePointer(cursor));
   ASSERT_TRUE(wintest::WaitUntil(
       [&] {
         POINT at;

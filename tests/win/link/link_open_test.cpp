@@ -13,10 +13,7 @@ namespace {
 class LinkOpenTest : public ::testing::Test {
  protected:
   void SetUp() override { DeleteLinkAtomsOfThisId(); }
-  void TearDown() override {
-    LinkClose();
-    DeleteLinkAtomsOfThisId();
-  }
+  void TearDown() override { LinkClose(); }
   LinkResult result_ = LinkResult(-1);
 };
 

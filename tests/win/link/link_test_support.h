@@ -20,7 +20,8 @@ inline bool MappingExists(const std::string& name) { return wintest::LinkMapping
 // Global atoms outlive the process that added them, and Wine gives an ended process's id to a new
 // process once it has enough ids free (late in a whole suite). A test process that ends with its link
 // still open (the workers never stop) leaves atoms under its id, which a later process given that id
-// would find as its own: the link tests delete those of their id when they begin and when they end.
+// would find as its own: the link tests delete those of their id when they begin, and the workers
+// tests, whose link stays open, when they end too.
 inline void DeleteLinkAtomsOfThisId() { wintest::DeleteLinkAtoms(GetCurrentProcessId(), OpenCounter + 64); }
 
 class OpenLink : public ::testing::Test {
@@ -33,10 +34,7 @@ class OpenLink : public ::testing::Test {
     ASSERT_TRUE(LinkOpen(0, &result_)) << result_;
     standin_.Send("log clear");
   }
-  void TearDown() override {
-    LinkClose();
-    DeleteLinkAtomsOfThisId();
-  }
+  void TearDown() override { LinkClose(); }
 
   standin::Standin standin_;
   LinkResult result_ = LinkResult(-1);

@@ -184,9 +184,9 @@ TEST(CoverPlacing, ADragByTheTitleBarShowsItSeeThroughAndMovesIt) {
     XPlace shown;
     return ReadXPlace(p.Window, shown) && shown.Outline.left == left;
   };
-  pointer(PointerMoveWords({x + 10, y + 5}));
+  MovePointer({x + 10, y + 5});
   EXPECT_TRUE(WaitUntil([&] { return shows_left(start.left + 10); }, 10000));
-  pointer(PointerMoveWords({x + 60, y + 40}));
+  MovePointer({x + 60, y + 40});
   EXPECT_TRUE(WaitUntil([&] { return shows_left(start.left + 60); }, 10000));
   EXPECT_EQ(p.Alpha(), kPlacingAlpha);
   pointer("mouseup 1");

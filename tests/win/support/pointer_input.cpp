@@ -23,6 +23,8 @@ bool DragPointer(POINT from, POINT to) {
   return RunUnixProgram("xdotool", args + " sleep 0.05 mouseup 1");
 }
 
+bool MovePointer(POINT at) { return RunUnixProgram("xdotool", PointerMoveWords(at)); }
+
 bool ClickPointer(POINT at, int button) {
   return RunUnixProgram("xdotool", PointerMoveWords(at) + " click " + std::to_string(button));
 }

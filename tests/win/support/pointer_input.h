@@ -14,6 +14,8 @@ namespace wintest {
 
 // xdotool's words that move the pointer to at, for a caller that strings its own input together.
 std::string PointerMoveWords(POINT at);
+// The pointer moved to at, no button.
+bool MovePointer(POINT at);
 // Left button down at from, the pointer led to to in a few steps, the button up there.
 bool DragPointer(POINT from, POINT to);
 // One click of button (1 left, 3 right) at at.
