@@ -40,20 +40,9 @@ stacking() {
   "$run" "$helpers/window_order.exe" </dev/null 2>/dev/null | tr -d '\r' | head -40
 }
 fail() { echo "FAIL ($case): $*"; stacking; exit 1; }
-# send COMMAND...: the stand-in's answer. A busy Wine session now and then refuses a start for a moment:
-# wine then falls back to its start.exe, which says so on standard output instead of the program's
-# answer. That start is asked again within 10 s, and the log says so: a start refused, not a test run
-# again.
-send() {
-  local out end=$((SECONDS + 10))
-  while :; do
-    out=$("$run" "$standin" --send "$@" </dev/null 2>/dev/null | tr -d '\r')
-    [[ $out == "Application could not be started"* ]] && ((SECONDS < end)) || break
-    echo "Wine refused to start the stand-in for \"--send $*\"; starting it again"
-    sleep 0.2
-  done >&2
-  printf '%s\n' "$out"
-}
+# send COMMAND...: the stand-in's answer (a start a busy session refuses is asked again).
+source "$(dirname "$0")/../../../scripts/lib/standin-send.sh"
+standin_cmd=("$run" "$standin")
 until_ok() {  # until_ok SECONDS COMMAND...: polls until the command succeeds or time runs out
   local end=$((SECONDS + $1)); shift
   until "$@"; do ((SECONDS < end)) || return 1; sleep 0.1; done
@@ -159,7 +148,7 @@ case $case in
 esac
 
 mkdir "$work/ombrivo"
-send cover-ini >"$work/ombrivo/Ombrivo.ini"
+standin_settings "$work/ombrivo/Ombrivo.ini" || fail "no settings file from the stand-in"
 (cd "$work/ombrivo" && exec "$run" "$exe" </dev/null >/dev/null 2>&1) &
 pids+=($!)
 until_ok 30 eval '(( $(send stats | awk "{print \$2}") >= 5 ))' || fail "Ombrivo did not connect to the stand-in"

@@ -1,0 +1,50 @@
+# The stand-in's control channel from a shell script: OmbrivoStandin.exe --send COMMAND, with a start
+# that a busy Wine session refuses asked again. Wine then falls back to its start.exe, which prints
+# "Application could not be started, ..." on standard output in place of the stand-in's answer; such a
+# start is asked again within 10 s, and standard error says so: a start refused, not a check run again.
+# Used by scripts/run and the screen tests. Source this file, then set standin_cmd to the command that
+# starts the stand-in (for example: standin_cmd=(wine ./OmbrivoStandin.exe)).
+standin_cmd=()
+
+# standin_ask FILE COMMAND...: the stand-in's answer to COMMAND, as it wrote it (CR LF), into FILE;
+# the exit status is the stand-in's. Fails (status 125) when every start for 10 s was refused.
+standin_ask() {
+  local file=$1 end=$((SECONDS + 10)) rc; shift
+  while :; do
+    # (&& ||: a caller under set -e gets the status, not an exit)
+    "${standin_cmd[@]}" --send "$@" </dev/null >"$file" 2>/dev/null && rc=0 || rc=$?
+    [[ $(head -c 40 "$file") == "Application could not be started"* ]] || return $rc
+    if ((SECONDS >= end)); then
+      echo "Wine refused every start of the stand-in for \"--send $*\" for 10 s: $(head -c 200 "$file" | tr -d '\r')" >&2
+      return 125
+    fi
+    echo "Wine refused to start the stand-in for \"--send $*\"; starting it again" >&2
+    sleep 0.2
+  done
+}
+
+# send COMMAND...: the stand-in's answer on standard output, its CRs dropped; the stand-in's status.
+send() {
+  local file rc
+  file=$(mktemp)
+  standin_ask "$file" "$@" && rc=0 || rc=$?
+  tr -d '\r' <"$file"
+  rm -f "$file"
+  return $rc
+}
+
+# standin_settings FILE: the settings file that lays a cover on the stand-in's gauge (its answer to
+# cover-ini, with its Windows line ends) into FILE. FILE is written only with that answer: anything
+# else leaves it alone, is quoted on standard error, and fails.
+standin_settings() {
+  local file=$1 tmp
+  tmp=$(mktemp)
+  if standin_ask "$tmp" cover-ini && [[ $(head -n 1 "$tmp" | tr -d '\r') == "[system]" ]]; then
+    cat "$tmp" >"$file"
+    rm -f "$tmp"
+    return 0
+  fi
+  echo "the stand-in did not answer cover-ini with a settings file: it said \"$(head -c 200 "$tmp" | tr -d '\r')\"" >&2
+  rm -f "$tmp"
+  return 1
+}
