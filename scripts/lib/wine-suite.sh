@@ -17,6 +17,9 @@
 # programs it served then wait for it for ever, each test until its time-out): the run stops there,
 # naming the session, why, the tests still running and the session's Windows processes, instead of
 # waiting out every time-out.
+# With WINE_SUITE_PROGRESS naming a file, the watchdog adds to it a line a minute while the suite
+# runs: the tests ended of all, the failures so far, the minutes gone (scripts/test prints them as
+# they come, while each suite's own output waits in its log).
 # A suite whose Wine session itself failed runs once more, in a new session (wine_suite_twice): the
 # session never became ready, or its wineserver ended while no test had failed yet. Such a run exits
 # WINE_SUITE_SESSION_FAILED, with a line "SESSION FAILED: WHAT". Anything else that fails (a test, a
@@ -33,7 +36,7 @@ WINE_SUITE_PLACE_TESTS='^(CoverExe|CoverPlacing|CoverPlaceKept|SmallCovers|Arrow
 # ctest with the watchdog above; its output goes on to stdout as it comes.
 wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
   local session=$1 out pid rc ended=0 now last=$SECONDS stall=${WINE_SUITE_STALL_SECONDS:-180} stalled= server why
-  local failed=0 lost= broken=
+  local failed=0 lost= broken= began=$SECONDS told=$SECONDS
   shift
   server=$(wine_session_server_pid) || server=
   out=$(mktemp)
@@ -45,6 +48,10 @@ wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
   while kill -0 "$pid" 2>/dev/null; do
     sleep 1
     now=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: ' "$out")
+    if [[ -n ${WINE_SUITE_PROGRESS:-} ]] && ((SECONDS - told >= 60)); then
+      told=$SECONDS
+      wine_suite_progress "$session" "$out" "$now" "$((SECONDS - began))" >>"$WINE_SUITE_PROGRESS"
+    fi
     why=
     if [[ -n $server ]] && ! kill -0 "$server" 2>/dev/null; then
       why="its wineserver (pid $server) ended during the run" lost=1
@@ -89,6 +96,14 @@ wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
     fi
   fi
   return $rc
+}
+
+# One line of progress: "SESSION: N of M tests ended, F failed, K min" (M once a first test has ended).
+wine_suite_progress() {  # wine_suite_progress SESSION CTEST_OUTPUT ENDED SECONDS
+  local all failed
+  all=$(sed -nE '0,/^ *[0-9]+\/([0-9]+) Test +#/s/^ *[0-9]+\/([0-9]+) Test +#.*/\1/p' "$2")
+  failed=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(\*\*\*|Not Run)' "$2")
+  echo "progress: $1: $3${all:+ of $all} tests ended, $failed failed, $(($4 / 60)) min"
 }
 
 # This run's word of WINE_SUITE_BREAK (WINE_SUITE_RUN is the run: 1, or 2 for the second).

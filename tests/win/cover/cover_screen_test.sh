@@ -6,6 +6,9 @@ set -uo pipefail
 run=$1 demo=$2 exe=$3 version=$4
 [[ -n ${DISPLAY:-} && -n ${WINEPREFIX:-} ]] || { echo "needs the Wine session of scripts/test (DISPLAY, WINEPREFIX)"; exit 1; }
 
+helpers=$(dirname "$demo")
+source "$(dirname "$0")/screen_test_lib.sh"
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrivo-screen.XXXXXX")
 pids=()
 cleanup() {
@@ -14,18 +17,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+screen_report_more() { echo "--- the demo's state file (alpha asked, the points read): $(cat "$work/state" 2>/dev/null)"; }
+fail() { echo "FAIL: $*"; screen_report; exit 1; }
 
-# until <seconds> <command...>: polls the command every 0.1 s until it succeeds or time runs out.
-until_ok() {
-  local end=$((SECONDS + $1)); shift
-  until "$@"; do ((SECONDS < end)) || return 1; sleep 0.1; done
-}
-
-pixel() {  # pixel X Y -> "r,g,b" of the screen now
-  import -window root -crop "1x1+$1+$2" +repage "$work/px.png" 2>/dev/null &&
-    convert "$work/px.png" -depth 8 txt:- | sed -n '2s/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1,\2,\3/p'
-}
 state_is() { [[ -f $work/state && $(cut -d' ' -f1 "$work/state") == "$1" ]]; }
 screen_shows() {  # screen_shows COVER_RGB RED_RGB
   read -r _ cx cy rx ry <"$work/state"
@@ -36,13 +30,8 @@ screen_shows() {  # screen_shows COVER_RGB RED_RGB
 pids+=($!)
 until_ok 30 state_is 255 || fail "the demo did not start"
 read -r _ cx cy rx ry <"$work/state"
-
-# The X stacking beside a failure, so what lay over the red window can be told (seen once on openbox:
-# the red window's point read 128,128,128 for the whole wait).
-stacking() { xwininfo -root -children 2>/dev/null | grep -E '^ +0x' | grep -v '(has no name)' | head -n 15; }
 until_ok 10 screen_shows 0,0,0 255,0,0 ||
-  fail "alpha 255: cover centre $(pixel "$cx" "$cy"), red window $(pixel "$rx" "$ry") at ($rx,$ry); want black over red; X stacking, top first:
-$(stacking)"
+  fail "alpha 255: cover centre $(pixel "$cx" "$cy"), red window $(pixel "$rx" "$ry") at ($rx,$ry); want black over red"
 echo "alpha 255: cover ($cx,$cy) black, red window ($rx,$ry) red"
 
 touch "$work/alpha-0"

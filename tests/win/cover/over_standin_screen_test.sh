@@ -17,12 +17,14 @@
 #   topmost-before-third   a top-most panel opened before the cover while a third program holds the
 #                  foreground
 # Each case looks where the other window and the cover overlap, and that the other window shows beside
-# the cover. A case that fails prints the display's stacking, Win32's z-order and the foreground.
+# the cover. A case that fails prints what the display, the window manager, Win32 and the stand-in
+# hold (screen_test_lib.sh).
 # usage: over_standin_screen_test.sh <wine-run> <Ombrivo.exe> <OmbrivoStandin.exe> <topmost_panel.exe> CASE
 set -uo pipefail
 run=$1 exe=$2 standin=$3 panel=$4 case=$5
 helpers=$(dirname "$panel")
 [[ -n ${DISPLAY:-} && -n ${WINEPREFIX:-} ]] || { echo "needs the Wine session of scripts/test (DISPLAY, WINEPREFIX)"; exit 1; }
+source "$(dirname "$0")/screen_test_lib.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/ombrivo-over.XXXXXX")
 pids=()
@@ -32,27 +34,14 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-# What the display stacks (top last) and what Win32 says (top first), side by side in the log.
-stacking() {
-  echo "--- the display's stacking (xwininfo -root -children, top first):"
-  xwininfo -root -children 2>/dev/null | sed -n '/child/,$p' | grep -v '^ *$' | head -40
-  echo "--- Win32's z-order (top first) and the foreground:"
-  "$run" "$helpers/window_order.exe" </dev/null 2>/dev/null | tr -d '\r' | head -40
+screen_report_more() {  # the bytes the stand-in serves, and whether Ombrivo is polling them
+  local power dimmer
+  power=$(send power-offset) dimmer=$(send dimmer-offset)
+  echo "--- the stand-in: avionics (2E80) $(send get 0x2E80), power ($(printf %X "$power")) $(send get "$power"), dimmer ($(printf %X "$dimmer")) $(send get "$dimmer"); $(send stats)"
 }
-fail() { echo "FAIL ($case): $*"; stacking; exit 1; }
-# send COMMAND...: the stand-in's answer (a start a busy session refuses is asked again).
-source "$(dirname "$0")/../../../scripts/lib/standin-send.sh"
+fail() { echo "FAIL ($case): $*"; screen_report; exit 1; }
 standin_cmd=("$run" "$standin")
-until_ok() {  # until_ok SECONDS COMMAND...: polls until the command succeeds or time runs out
-  local end=$((SECONDS + $1)); shift
-  until "$@"; do ((SECONDS < end)) || return 1; sleep 0.1; done
-}
 
-# The mean colour of the 5 by 5 patch of the screen around X Y, "r g b".
-patch() {
-  import -window root -crop "5x5+$(($1 - 2))+$(($2 - 2))" +repage "$work/patch.png" 2>/dev/null &&
-    convert "$work/patch.png" -scale '1x1!' -format '%[fx:int(255*r+.5)] %[fx:int(255*g+.5)] %[fx:int(255*b+.5)]' info:
-}
 face=(236 230 208)  # the stand-in's gauge face (standin/gauge_paint_win32.cpp)
 # is_seen "r g b" FRACTION: the face seen through a cover that lets FRACTION of it through, within 12;
 # FRACTION 0 is black.
