@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cover/cover_window.h"
 #include "ombrivo_process.h"
 #include "pointer_input.h"
 #include "process_windows.h"
@@ -65,15 +66,51 @@ void Minimise(const OmbrivoProcess& p) {
   ASSERT_TRUE(WaitUntil([&] { return IsIconic(p.Window) != FALSE; }, 5000));
 }
 
-// Maximised by another program, or by the user's double-click on the caption (the real pointer, so a
-// window manager sees it too), once the window manager's own place for it has been read.
+// Whether the display shows the window's outline with its left edge at left.
+bool XShowsLeft(HWND w, long left) {
+  XPlace shown;
+  return ReadXPlace(w, shown) && shown.Outline.left == left;
+}
+
+// The user's double-click on the caption, its first press held until the move it starts follows the
+// pointer. Wine hands each press on a managed window's caption to the window manager as a move
+// (_NET_WM_MOVERESIZE), also when it reads the press only after the release, and a window manager that
+// takes that move after the release (a busy machine) holds it until the next release: the second click
+// of a quick double-click went to its move, never to the cover (openbox: the cover lost the keyboard
+// to the window manager's grab right after the first click, and got no second press). A move seen to
+// follow the pointer is the window manager's (or, with none, Wine's own) under the held button, and
+// ends at its release. So the double-click time is raised for the test (SessionDoubleClickTime), and
+// the second press comes once the first one's move is over.
+void DoubleClickCaption(const OmbrivoProcess& p) {
+  const RECT r = WindowRectOf(p.Window);
+  POINT client = {0, 0};
+  ASSERT_TRUE(ClientToScreen(p.Window, &client));
+  const POINT caption = {r.left + 40, (r.top + client.y) / 2};
+  ASSERT_TRUE(PressPointer(caption));
+  ASSERT_TRUE(p.WaitAlpha(kPlacingAlpha, 10000)) << "the press on the caption began no move; alpha " << p.Alpha();
+  ASSERT_TRUE(MovePointer({caption.x + 10, caption.y}));
+  ASSERT_TRUE(WaitUntil([&] { return XShowsLeft(p.Window, r.left + 10); }, 10000))
+      << "the move the press began does not follow the pointer";
+  ASSERT_TRUE(MovePointer(caption));
+  ASSERT_TRUE(WaitUntil([&] { return XShowsLeft(p.Window, r.left); }, 10000));
+  ASSERT_TRUE(ReleasePointer());
+  ASSERT_TRUE(WaitUntil([&] { return p.Alpha() != kPlacingAlpha; }, 10000)) << "the move did not end";
+  ASSERT_TRUE(ClickPointer(caption, 1));
+}
+
+// The system's double-click time, raised while it lives for the programs started meanwhile (each reads
+// it once), and given back.
+struct SessionDoubleClickTime {
+  UINT Before = GetDoubleClickTime();
+  explicit SessionDoubleClickTime(UINT ms) { SetDoubleClickTime(ms); }
+  ~SessionDoubleClickTime() { SetDoubleClickTime(Before); }
+};
+
+// Maximised by another program, or by the user's double-click on the caption, once the window
+// manager's own place for it has been read.
 void Maximise(const OmbrivoProcess& p, bool by_double_click = false) {
   if (by_double_click) {
-    const RECT r = WindowRectOf(p.Window);
-    POINT client = {0, 0};
-    ASSERT_TRUE(ClientToScreen(p.Window, &client));
-    const POINT caption = {r.left + 40, (r.top + client.y) / 2};
-    ASSERT_TRUE(DoubleClickPointer(caption));
+    ASSERT_NO_FATAL_FAILURE(DoubleClickCaption(p));
   } else {
     ShowWindow(p.Window, SW_MAXIMIZE);
   }
@@ -257,6 +294,8 @@ TEST(SettingsNeverLost, AMaximisedCoverIsSavedAsTheWindowItWasBefore) {
 
 // The same, maximised by the user, and minimised from maximised. (Two rows a test: see Row::Reopen.)
 TEST(SettingsNeverLost, AMaximisedCoverIsSavedAsTheWindowItWasBeforeAlsoByTheUser) {
+  // Longer than the double-click below takes on a busy machine, read by each cover as it starts.
+  const SessionDoubleClickTime slow(30000);
   const std::vector<Row> rows = {
       // The user's own maximise: under a window manager a double-click on its title bar, and its
       // maximise, which may lay the cover out at the maximised outline before it says so.

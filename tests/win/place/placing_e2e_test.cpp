@@ -175,8 +175,7 @@ TEST(CoverPlacing, ADragByTheTitleBarShowsItSeeThroughAndMovesIt) {
   POINT client = {0, 0};
   ASSERT_TRUE(ClientToScreen(p.Window, &client));
   const long x = start.left + 40, y = (start.top + client.y) / 2;
-  auto pointer = [](const std::string& what) { return RunUnixProgram("xdotool", what); };
-  ASSERT_TRUE(pointer(PointerMoveWords({x, y}) + " mousedown 1"));
+  ASSERT_TRUE(PressPointer({x, y}));
   EXPECT_TRUE(p.WaitAlpha(kPlacingAlpha, 10000)) << "alpha " << p.Alpha();
   // Under a window manager the window manager moves the window while the button is held, and the
   // cover reads where it went only once the drag is over: during the drag, ask the display.
@@ -189,7 +188,7 @@ TEST(CoverPlacing, ADragByTheTitleBarShowsItSeeThroughAndMovesIt) {
   MovePointer({x + 60, y + 40});
   EXPECT_TRUE(WaitUntil([&] { return shows_left(start.left + 60); }, 10000));
   EXPECT_EQ(p.Alpha(), kPlacingAlpha);
-  pointer("mouseup 1");
+  ReleasePointer();
   EXPECT_TRUE(p.WaitSettledAt(255, 10000)) << "alpha " << p.Alpha();
   const RECT moved = WindowRectOf(p.Window);
   EXPECT_EQ(moved.left, start.left + 60);

@@ -29,9 +29,8 @@ bool ClickPointer(POINT at, int button) {
   return RunUnixProgram("xdotool", PointerMoveWords(at) + " click " + std::to_string(button));
 }
 
-bool DoubleClickPointer(POINT at) {
-  // Well inside any double-click time (500 ms by default, on Windows, Wine and the window managers).
-  return RunUnixProgram("xdotool", PointerMoveWords(at) + " click --repeat 2 --delay 80 1");
-}
+bool PressPointer(POINT at) { return RunUnixProgram("xdotool", PointerMoveWords(at) + " mousedown 1"); }
+
+bool ReleasePointer() { return RunUnixProgram("xdotool", "mouseup 1"); }
 
 }  // namespace wintest

@@ -20,7 +20,8 @@ bool MovePointer(POINT at);
 bool DragPointer(POINT from, POINT to);
 // One click of button (1 left, 3 right) at at.
 bool ClickPointer(POINT at, int button);
-// A double-click of the left button at at.
-bool DoubleClickPointer(POINT at);
+// The pointer moved to at and the left button pressed there, held until ReleasePointer.
+bool PressPointer(POINT at);
+bool ReleasePointer();
 
 }  // namespace wintest
