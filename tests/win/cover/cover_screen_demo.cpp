@@ -3,6 +3,10 @@
 // current folder, and tells where to look:
 //   writes "state" = "<alpha> <cover x> <cover y> <red x> <red y>" (screen points to sample)
 //   "alpha-<n>" appearing: SetCoverAlpha(n), then "state" is rewritten; "quit" ends the demo.
+// It keeps both windows where it put them: under a window manager, on a busy machine, Wine may move a
+// window it has just shown to where the window manager's new frame stood before it was placed (the
+// top-left corner), and take it there at its next change (an alpha). Each such move is put back and
+// told, one line in "moved", for the script to print.
 #include <windows.h>
 
 #include <cstdio>
@@ -37,6 +41,19 @@ void WriteState(int alpha, POINT cover, POINT red) {
 
 bool Exists(const char* name) { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES; }
 
+// Puts w back at its place, and says so, when something else moved it.
+void KeepInPlace(HWND w, const char* what, const RECT& place) {
+  RECT now;
+  if (!GetWindowRect(w, &now) || EqualRect(&now, &place)) return;
+  if (FILE* f = std::fopen("moved", "ab")) {
+    std::fprintf(f, "the %s was moved from (%ld,%ld) to (%ld,%ld) by the system, and put back\n", what, place.left,
+                 place.top, now.left, now.top);
+    std::fclose(f);
+  }
+  SetWindowPos(w, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -67,11 +84,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   ClientToScreen(CoverWindow, &cover_centre);
   const POINT red_only = {120, 480};  // inside the red window, below the cover
   WriteState(255, cover_centre, red_only);
+  RECT red_place, cover_place;
+  GetWindowRect(red, &red_place);
+  GetWindowRect(CoverWindow, &cover_place);
 
   const ULONGLONG end = GetTickCount64() + 60000;
   while (!Exists("quit") && GetTickCount64() < end) {
     while (FetchWindowEvent() != EventNone) {
     }
+    KeepInPlace(red, "red window", red_place);
+    KeepInPlace(CoverWindow, "cover", cover_place);
     for (int alpha : {0, 128, 255}) {
       const std::string ask = "alpha-" + std::to_string(alpha);
       if (Exists(ask.c_str())) {

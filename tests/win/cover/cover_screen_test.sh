@@ -17,8 +17,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The demo puts back a window that Wine moved on its own, and says so here.
+moved() { [[ ! -s $work/moved ]] || sed 's/^/(demo: /; s/$/)/' "$work/moved"; }
 screen_report_more() { echo "--- the demo's state file (alpha asked, the points read): $(cat "$work/state" 2>/dev/null)"; }
-fail() { echo "FAIL: $*"; screen_report; exit 1; }
+fail() { echo "FAIL: $*"; moved; screen_report; exit 1; }
 
 state_is() { [[ -f $work/state && $(cut -d' ' -f1 "$work/state") == "$1" ]]; }
 screen_shows() {  # screen_shows COVER_RGB RED_RGB
@@ -44,6 +46,7 @@ touch "$work/alpha-255"
 until_ok 10 state_is 255 || fail "the demo did not switch back to alpha 255"
 until_ok 10 screen_shows 0,0,0 255,0,0 || fail "alpha 255 again: cover centre $(pixel "$cx" "$cy")"
 echo "alpha 255 again: hidden"
+moved
 touch "$work/quit"
 wait "${pids[0]}"
 
