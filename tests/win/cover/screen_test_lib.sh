@@ -42,7 +42,7 @@ screen_x_window() {  # screen_x_window ID [all]
   name=$(sed -n 's/^xwininfo: Window id: [^ ]* //p' <<<"$info")
   # A window manager's frame has no name: the window it holds tells which it is.
   [[ $name != '(has no name)' ]] ||
-    name="frame of $(xwininfo -id "$id" -children 2>/dev/null | sed -nE 's/^ +(0x[0-9a-f]+ ".*").*/\1/p' | head -n 1)"
+    name="frame of $(xwininfo -id "$id" -children 2>/dev/null | sed -nE 's/^ +(0x[0-9a-f]+ "[^"]*").*/\1/p' | head -n 1)"
   props=$(xprop -id "$id" _NET_WM_STATE _NET_WM_WINDOW_OPACITY 2>/dev/null)
   state=$(sed -n 's/^_NET_WM_STATE(ATOM) = //p' <<<"$props" | sed 's/_NET_WM_STATE_//g')
   opacity=$(sed -n 's/^_NET_WM_WINDOW_OPACITY(CARDINAL) = //p' <<<"$props")

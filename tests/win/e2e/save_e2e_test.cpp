@@ -4,6 +4,8 @@
 // alone, a folder at the temporary name is no obstacle, and a huge file opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,36 +25,75 @@ constexpr int kX = 150, kY = 160;  // where each row moves the cover
 // How long Win32 must keep giving a moved cover's new place before a row counts the move as landed:
 // far longer than the few milliseconds a window manager's late answer gives the old place back.
 constexpr ULONGLONG kLandedMs = 200;
+// During a fade, also how many of its steps: each step reads what the display sent meanwhile, so an
+// answer to an earlier change that was on its way has been read.
+constexpr int kLandedSteps = 3;
+// How many times a move that the system took back during a fade is made again.
+constexpr int kMoveTries = 5;
+
+// Whether the display shows the window mapped with this outline, now.
+bool XShowsAt(HWND w, const RECT& outline) {
+  XPlace shown;
+  return ReadXPlace(w, shown) && shown.Viewable && SameRect(shown.Outline, outline);
+}
 
 void MoveTo(const OmbrivoProcess& p, int x, int y) {
   SetWindowPos(p.Window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Moves the cover as another program would, and waits until the move has landed: the display shows
-// the cover there and Win32 has said so for a while. Under a window manager the move reaches the
-// display only once the window manager has answered it, and xfwm4 may first send an answer to an
-// earlier change of the cover (opening the menu activates it; each step of a fade restyles it) that
-// still gives the old place, which Wine then reports for a few milliseconds before the new one. A
-// session ended in those milliseconds would save the old place, though no user's move ends so
-// close to the end of a session.
-void MoveToAndLetItLand(const OmbrivoProcess& p, int x, int y) {
-  const RECT r = WindowRectOf(p.Window);
-  const RECT to = {x, y, x + r.right - r.left, y + r.bottom - r.top};
-  MoveTo(p, x, y);
-  ASSERT_TRUE(WaitXShows(p.Window, to)) << "the display never showed the cover at " << x << "," << y;
-  auto at = [&] {
-    const RECT now = WindowRectOf(p.Window);
-    return now.left == to.left && now.top == to.top && now.right == to.right && now.bottom == to.bottom;
-  };
-  ULONGLONG since = 0;
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        if (!at()) return (since = 0), false;
-        if (since == 0) since = GetTickCount64();
-        return GetTickCount64() - since >= kLandedMs;
-      },
-      10000))
-      << "Win32 never kept the cover at " << x << "," << y;
+// the cover there and Win32 has kept it there for a while (during a fade, also while the fade went a
+// few steps on). Under a window manager the move reaches the display once the window manager has
+// answered it, and the window manager may first answer an earlier change of the cover (opening the
+// menu activates it; each step of a fade restyles it, and Wine then asks for the window's place
+// again) with the old place. Wine takes such a late answer (xfwm4's, or openbox's on a busy machine)
+// for the window's place: for a few milliseconds, which the display never shows; or for good, when
+// Wine asks for the window's place again before the answer to the move comes, and then passes over
+// that answer as older than its last request: the cover goes back, on the display too. Each step of
+// a fade asks again, so during a fade a move the system took back is made again, and said (outside
+// one the row fails, saying where Win32 and the display have the cover). Nothing of Ombrivo's moves
+// the cover here. (A session ended in the few milliseconds would save the old place, though no
+// user's move ends so close to a session's end.)
+void MoveToAndLetItLand(const OmbrivoProcess& p, int x, int y, bool during_fade = false) {
+  const RECT before = WindowRectOf(p.Window);
+  const RECT to = {x, y, x + before.right - before.left, y + before.bottom - before.top};
+  for (int attempt = 1;; ++attempt) {
+    MoveTo(p, x, y);
+    ULONGLONG since = 0, back_since = 0;
+    int alpha_since = -1;
+    bool shown = false, taken_back = false;
+    const bool landed = WaitUntil(
+        [&] {
+          const RECT now = WindowRectOf(p.Window);
+          if (!SameRect(now, to)) {
+            since = 0;
+            // Back where it was, on the display too, after the display showed the move (not the few
+            // milliseconds of a late answer, which the display never shows), or for a second: during
+            // a fade each step keeps it there. Outside a fade the wait goes on to its end.
+            if (!during_fade || !SameRect(now, before) || !XShowsAt(p.Window, before)) return (back_since = 0), false;
+            if (back_since == 0) back_since = GetTickCount64();
+            return (taken_back = shown || GetTickCount64() - back_since >= 1000);
+          }
+          back_since = 0;
+          if (!shown && !(shown = XShowsAt(p.Window, to))) return false;
+          if (since == 0) since = GetTickCount64(), alpha_since = p.Alpha();
+          // An on-fade goes down to 0, where it ends: the passes after it read the display too.
+          return GetTickCount64() - since >= kLandedMs &&
+                 (!during_fade || p.Alpha() <= std::max(alpha_since - kLandedSteps, 0));
+        },
+        10000);
+    if (landed && !taken_back) return;
+    XPlace shown_now;
+    ReadXPlace(p.Window, shown_now);
+    ASSERT_TRUE(taken_back) << (shown ? "Win32 never kept the cover at " : "the display never showed the cover at ")
+                            << x << "," << y << ": Win32 has it at " << RectText(WindowRectOf(p.Window))
+                            << ", the display at " << RectText(shown_now.Outline);
+    ASSERT_GT(p.Alpha(), 0) << "the fade ended before a move made during it landed";
+    ASSERT_LT(attempt, kMoveTries) << "the system took the cover back to " << RectText(before) << " " << attempt
+                                   << " times";
+    std::printf("(the system took the cover back to %s after its move to %d,%d during the fade: moved again)\n",
+                RectText(before).c_str(), x, y);
+  }
 }
 
 // Moves the cover and makes its outline (and so its black area) wider and taller by dw, dh.
@@ -203,7 +244,7 @@ TEST(SettingsNeverLost, EveryWayOutSavesWhereTheCoverIs) {
       {"moved during a fade, then the session ends", 1, true,
        [](OmbrivoProcess& p, standin::Standin& server) {
          StartSlowFade(p, server);
-         MoveToAndLetItLand(p, kX, kY);
+         ASSERT_NO_FATAL_FAILURE(MoveToAndLetItLand(p, kX, kY, true));
          EndSession(p);
          EXPECT_GT(p.Alpha(), 0) << "the fade should still run";
        }},
@@ -213,7 +254,7 @@ TEST(SettingsNeverLost, EveryWayOutSavesWhereTheCoverIs) {
          PostMessageA(p.Window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
          PostMessageA(p.Window, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
          ASSERT_TRUE(WaitUntil([&] { return OpenMenuOf(p.Process.pid) != nullptr; }, 5000));
-         MoveToAndLetItLand(p, kX, kY);
+         ASSERT_NO_FATAL_FAILURE(MoveToAndLetItLand(p, kX, kY));
          ASSERT_NE(OpenMenuOf(p.Process.pid), nullptr) << "the menu should still be open";
          EndSession(p);
        }},
@@ -253,7 +294,7 @@ TEST(SettingsNeverLost, EveryWayOutSavesWhereTheCoverIs) {
       {"moved during a fade, then closed", 0, true,
        [](OmbrivoProcess& p, standin::Standin& server) {
          StartSlowFade(p, server);
-         MoveTo(p, kX, kY);
+         ASSERT_NO_FATAL_FAILURE(MoveToAndLetItLand(p, kX, kY, true));
          ASSERT_TRUE(p.WaitSettledAt(0, 20000));
          ASSERT_TRUE(p.CloseAfterEvents());
        }},
