@@ -55,7 +55,11 @@ void CoverTick() {
   const uint8_t power = ReadByte(SimSnapshot.Power);
   const uint8_t dimmer = ReadByte(SimSnapshot.Dimmer);
   const bool powered = avionics != 0 && power != 0;
-  const bool pair_changed = avionics != CoverState.PrevAvionics || power != CoverState.PrevPower;
+  // The pair remembered at start is 255 and 255, so that the first pass sees whatever the link
+  // reads; a first pass that reads exactly that pair powered is a change all the same, or the gauge
+  // would show unfaded and stay showing at the next power loss (the gauge off knows no off-fade).
+  const bool pair_changed = avionics != CoverState.PrevAvionics || power != CoverState.PrevPower ||
+                            powered != CoverState.GaugeIsOn;
   const bool fades_on = pair_changed && powered && !CoverState.GaugeIsOn;
 
   // Between fades the alpha follows the dimmer straight away; a change made while the gauge

@@ -85,6 +85,8 @@ TEST_F(CoverTickTest, AlphaFollowsPowerAndDimmerPassByPass) {
       {"step times 0 set the end level at once, once", 0, 0, {{1, 1, 200}, {0, 1, 200}}, {55, 255}, {}, false},
       {"TimerOn 0 after a dimmer changed while off: the new level once",
        0, 0, {{1, 1, 200}, {0, 1, 200}, {0, 1, 100}, {1, 1, 100}}, {55, 255, 155}, {}, true},
+      {"a first pass that reads 255 and 255, the pair remembered at start: the fades as at any power-on and off",
+       3, 1, {{255, 255, 255}, {0, 255, 255}}, Ramp(255, 0) + Ramp(0, 255), Repeat(3, 256) + Repeat(1, 256), false},
       {"avionics 1 to 2 while powered changes nothing",
        3, 1, {{1, 1, 255}, {2, 1, 255}, {2, 9, 255}}, Ramp(255, 0), Repeat(3, 256), true},
   };
