@@ -11,6 +11,9 @@
 //   --minimise-restore MS   MS after the show minimised, MS later restored
 //   --popup-after MS X Y W H  MS after the show, a top-most popup without a caption of its own, shown
 //                           there without activation (class "OmbrivoTestPopup", blue)
+//   --hidden-before N       before the window is shown, N hidden top-most windows of this program
+//                           (as tooltip and tray programs keep), made after it, so that Win32's order
+//                           has them all before it once it is shown without activation
 // After each step the window's title says it: "Popped-out panel moved", "... minimised",
 // "... restored", "... popup shown".
 #include <windows.h>
@@ -34,7 +37,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   int i = 1;
   for (int k = 0; k < 4 && i < __argc; ++k, ++i) v[k] = std::atoi(__argv[i]);
   bool plain = false, noactivate = false, no_caption = false;
-  int reassert_ms = 0;
+  int reassert_ms = 0, hidden_before = 0;
   int move_ms = 0, move_to[2] = {}, minimise_ms = 0, popup_ms = 0, popup[4] = {};
   for (; i < __argc; ++i) {
     const char* a = __argv[i];
@@ -44,6 +47,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       noactivate = true;
     } else if (std::strcmp(a, "--no-caption") == 0) {
       no_caption = true;
+    } else if (std::strcmp(a, "--hidden-before") == 0 && i + 1 < __argc) {
+      hidden_before = std::atoi(__argv[++i]);
     } else if (std::strcmp(a, "--reassert") == 0 && i + 1 < __argc) {
       reassert_ms = std::atoi(__argv[++i]);
     } else if (std::strcmp(a, "--move-after") == 0 && i + 3 < __argc) {
@@ -74,6 +79,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                            no_caption ? WS_POPUP : WS_OVERLAPPEDWINDOW,
                            v[0], v[1], v[2], v[3], nullptr, nullptr, instance, nullptr);
   if (w == nullptr) return 1;
+  // Each new top-most window goes first in the top-most band, before the panel made earlier.
+  for (int k = 0; k < hidden_before; ++k) {
+    CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, popup_cls.lpszClassName, "", WS_POPUP, v[0], v[1], 8, 8, nullptr, nullptr,
+                    instance, nullptr);
+  }
   ShowWindow(w, noactivate ? SW_SHOWNOACTIVATE : SW_SHOWNORMAL);
   if (move_ms > 0) SetTimer(w, kMoveTimer, static_cast<UINT>(move_ms), nullptr);
   if (minimise_ms > 0) SetTimer(w, kMinimiseTimer, static_cast<UINT>(minimise_ms), nullptr);
