@@ -19,8 +19,9 @@ tour_timer_on=20 tour_timer_off=1
 # by design, 56 ms at the 99th percentile in scripts/bench) with room for a busy machine's screen,
 # compositor and grabs (tour_react_ms), and a fade's 256 steps stretched by a busy machine's timers
 # by up to half (tour_fade_stretch, a tenth of it measured on quiet machines). A picture that is right
-# must stay right in every grab for tour_hold_ms.
-tour_react_ms=2000 tour_fade_stretch=1.5 tour_hold_ms=1000
+# must stay right in every grab for tour_hold_ms: longer than a second, so a cover right for a second
+# at a time fails, with room for when within its run a grab reads the screen.
+tour_react_ms=2000 tour_fade_stretch=1.5 tour_hold_ms=1500
 # tour_fade_ms STEP: how long a fade of 256 steps of STEP ms may take on a busy machine.
 tour_fade_ms() { awk -v s="$1" -v k="$tour_fade_stretch" 'BEGIN { printf "%d", 256 * s * k }'; }
 
