@@ -15,15 +15,17 @@ tour_drag_x=36 tour_drag_y=24 tour_frame_side=8 tour_frame_top=32 tour_drag_slac
 # strip films its steps on a busy machine too; the fade-out as the stand-in's settings have it.
 tour_timer_on=20 tour_timer_off=1
 # How soon a picture must be right, counted from the command that asks for it (the stand-in's answer
-# to it, the drag's last move): the cover's own latency (a poll of 10 ms and a pass of 50 ms: 60 ms
-# by design, 56 ms at the 99th percentile in scripts/bench) with room for a busy machine's screen,
-# compositor and grabs (tour_react_ms), and a fade's 256 steps stretched by a busy machine's timers
-# by up to half (tour_fade_stretch, a tenth of it measured on quiet machines). A picture that is right
-# must stay right in every grab for tour_hold_ms: longer than a second, so a cover right for a second
-# at a time fails, with room for when within its run a grab reads the screen.
-tour_react_ms=2000 tour_fade_stretch=1.5 tour_hold_ms=1500
+# to it, the drag's last move): tour_react_ms for the cover to react and the screen to show it, the
+# cover's own share of it a poll of 10 ms and a pass of 50 ms (60 ms by design, 56 ms at the 99th
+# percentile in scripts/bench) and the rest room for a busy machine's compositor and for the tour's
+# own grabs (up to half a second each there); and for a fade, its 256 steps, each its step time and
+# the step's own calls (0.32 ms in scripts/bench), stretched by a busy machine up to tour_fade_stretch
+# times (1.3 times measured with two tours and four busy processes on two cores). A picture that is
+# right must stay right in every grab for tour_hold_ms: longer than a second, so a cover right for a
+# second at a time fails, with room for when within its run a grab reads the screen.
+tour_react_ms=2000 tour_fade_stretch=2 tour_hold_ms=1500
 # tour_fade_ms STEP: how long a fade of 256 steps of STEP ms may take on a busy machine.
-tour_fade_ms() { awk -v s="$1" -v k="$tour_fade_stretch" 'BEGIN { printf "%d", 256 * s * k }'; }
+tour_fade_ms() { awk -v s="$1" -v k="$tour_fade_stretch" 'BEGIN { printf "%d", 256 * (s + 0.4) * k }'; }
 
 # tour_picture NAME REFS W H: sets tour_want (what the picture must show, in words), tour_alpha (the
 # cover's alpha there: 0 lets the whole gauge through, 255 hides it), tour_cover (where the cover's
