@@ -18,7 +18,7 @@
 #include <time.h>
 #include <unistd.h>
 
-static double NowMs(int clock) {
+static double ClockMs(int clock) {
   struct timespec t;
   clock_gettime(clock, &t);
   return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
@@ -52,11 +52,11 @@ int main(int argc, char** argv) {
   }
   setvbuf(stdout, NULL, _IOLBF, 0);
   const Window root = DefaultRootWindow(display);
-  const double start = NowMs(CLOCK_MONOTONIC);
+  const double start = ClockMs(CLOCK_MONOTONIC);
   double last_saved = -1, before = -1, full_since = -1;
   int saved = 0;
   for (;;) {
-    const double now = NowMs(CLOCK_MONOTONIC), stamp = NowMs(CLOCK_REALTIME);
+    const double now = ClockMs(CLOCK_MONOTONIC), stamp = ClockMs(CLOCK_REALTIME);
     if (now - start >= seconds * 1e3) break;
     XImage* image = XGetImage(display, root, x, y, (unsigned)w, (unsigned)h, AllPlanes, ZPixmap);
     if (image == NULL) {
