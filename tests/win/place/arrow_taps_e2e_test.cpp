@@ -196,6 +196,60 @@ TEST(ArrowTaps, ShiftAndCtrlTypedCountForTheArrowsPressedWithThem) {
   ExpectModifiersCountForTheirArrowsAlone(SentAs::Typed);
 }
 
+// A key held down, as the keyboard sends it: its press again and again, which Wine marks as repeats
+// (a SendInput key-down of a key already down comes with the repeat bit, as on Windows), Shift and
+// Ctrl too, which Windows repeats and X does not, and a letter with the character made of each press.
+// An arrow pressed behind the repeats moves or sizes the cover by exactly its step, with the held
+// Shift or Ctrl, within two passes as the title counts them, and the cover stays there. Taken one a
+// pass, the repeats would hold the arrow for tens of passes: they come faster than the passes (about
+// 30 a second against 20), and a letter's come with their characters.
+TEST(ArrowTaps, AnArrowPressedWhileAKeyRepeatsComesWithinTwoPasses) {
+  const struct {
+    const char* name;
+    WORD held;
+    int presses;  // of the held key
+    bool paced;   // at the keyboard's rate; otherwise back to back in one burst
+    WORD arrow;
+    long dx, dy, dw, dh;
+  } cases[] = {
+      {"Shift held 3 s, then Left", VK_SHIFT, 90, true, VK_LEFT, -10, 0, 0, 0},
+      {"twenty Shift-downs back to back, then Right", VK_SHIFT, 20, false, VK_RIGHT, 10, 0, 0, 0},
+      {"thirty Ctrl-downs back to back, then Down", VK_CONTROL, 30, false, VK_DOWN, 0, 0, 0, 1},
+      {"A held 1 s, then Left", 'A', 30, true, VK_LEFT, -1, 0, 0, 0},
+  };
+  constexpr DWORD kRepeatMs = 33;  // the keyboard's rate, about 30 a second
+  OmbrivoProcess p;
+  ASSERT_TRUE(p.Start(IniText(300, 250, 200, 150, 0), "held-keys"));
+  SetForegroundWindow(p.Window);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == p.Window; }, 5000));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(p.WaitEventsHandled());
+    const RECT start = WindowRectOf(p.Window);
+    const RECT want = {start.left + c.dx, start.top + c.dy, start.right + c.dx + c.dw, start.bottom + c.dy + c.dh};
+    std::vector<INPUT> burst;
+    for (int i = 0; i < c.presses; ++i) {
+      if (!c.paced) {
+        burst.push_back(Key(c.held, false));
+        continue;
+      }
+      SendKeys({Key(c.held, false)});
+      PumpMessages(kRepeatMs);
+    }
+    if (!c.paced) SendKeys(burst);
+    SendKeys({Key(c.arrow, false), Key(c.arrow, true), Key(c.held, true)});
+    const int passes = p.PassesUntil([&] { return !SameRect(WindowRectOf(p.Window), start); });
+    std::printf("%s: the cover moved after %d passes\n", c.name, passes);
+    EXPECT_TRUE(SameRect(WindowRectOf(p.Window), want)) << "at " << RectText(WindowRectOf(p.Window)) << ", want "
+                                                         << RectText(want);
+    EXPECT_NE(passes, -1) << "the cover never moved";
+    EXPECT_LE(passes, 2);
+    // And no move after it.
+    ExpectStandsAt(p, want);
+  }
+  ASSERT_TRUE(p.CloseAfterEvents());
+}
+
 // Taps, the menu's Quitter and more taps, all waiting at once: the first taps are handled, the
 // command ends the program in its place, and the taps after it are not.
 TEST(ArrowTaps, ACommandAfterARunOfTapsComesInItsPlace) {
