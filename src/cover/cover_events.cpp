@@ -47,8 +47,7 @@ int32_t FetchWindowEvent() {
   // behind the repeats would wait a pass for each. Taken in their order, so an arrow still reads the
   // key state of its own moment; and before the fetch's own message, not after it, so the keys behind
   // a right-click stay for the menu that its handling opens.
-  while (PumpKeyWithoutCommand()) {
-  }
+  if (!PumpKeysWithoutCommand()) return EventNone;
   int32_t message = 0;
   if (!PumpOneMessage(message)) return EventNone;
   // Dispatching may have queued events (taken on later calls) and recorded a menu command.

@@ -7,8 +7,9 @@
 // Returns false when no message was waiting.
 bool PumpOneMessage(int32_t& message);
 
-// Takes the next waiting message, translates and dispatches it, only when it is a key message of the
-// cover that carries no command: a press, repeat or release that neither nudges the cover nor is one
-// the system makes a command of, Alt's own press and repeats, and the characters made of key presses.
-// Returns false, taking nothing, for any other message or none.
-bool PumpKeyWithoutCommand();
+// Takes, translates and dispatches the key messages of the cover that carry no command waiting at the
+// head of the queue, however many: presses, repeats and releases that neither nudge the cover nor
+// are ones the system makes a command of, Alt's own press and repeats, and the characters made of
+// key presses. Returns whether another message waits behind them (looking costs what taking costs,
+// so an idle pass still looks at its queue once).
+bool PumpKeysWithoutCommand();

@@ -43,14 +43,17 @@ bool PumpOneMessage(int32_t& message) {
   return true;
 }
 
-bool PumpKeyWithoutCommand() {
+bool PumpKeysWithoutCommand() {
   MSG next;
-  if (!PeekMessageA(&next, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD) || !CarriesNoCommand(next)) return false;
-  // The next message is this key, so the first message of its kind for the window is it too, unless
-  // another program posted one in between: that one is taken then, in the order the queue gives, and
-  // ends the keys taken here if it carries a command.
-  const UINT kind = next.message;
-  if (!PeekMessageA(&next, next.hwnd, kind, kind, PM_REMOVE | PM_NOYIELD)) return false;
-  Dispatch(next);
-  return CarriesNoCommand(next);
+  while (PeekMessageA(&next, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD)) {
+    if (!CarriesNoCommand(next)) return true;
+    // The next message is this key, so the first message of its kind for the window is it too, unless
+    // another program posted one in between: that one is taken then, in the order the queue gives,
+    // and ends the keys taken here if it carries a command.
+    const UINT kind = next.message;
+    if (!PeekMessageA(&next, next.hwnd, kind, kind, PM_REMOVE | PM_NOYIELD)) return true;
+    Dispatch(next);
+    if (!CarriesNoCommand(next)) return true;
+  }
+  return false;
 }

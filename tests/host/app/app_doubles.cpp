@@ -29,10 +29,9 @@ bool PumpOneMessage(int32_t& message) {
   return true;
 }
 
-bool PumpKeyWithoutCommand() {
-  if (Calls.messages.empty() || !Calls.messages.front().key_without_command) return false;
-  DispatchFront();
-  return true;
+bool PumpKeysWithoutCommand() {
+  while (!Calls.messages.empty() && Calls.messages.front().key_without_command) DispatchFront();
+  return !Calls.messages.empty();
 }
 
 void RecordCoverPosition() { Calls.log.push_back("RecordCoverPosition"); }
