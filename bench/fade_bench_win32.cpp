@@ -45,7 +45,7 @@ std::vector<Change> Follow(HWND window, int final_alpha, double budget_ms) {
 
 // Mean time per step of a fade from the changes sampled: from the first step seen near its start to
 // the first sight of its end value. The start value itself is skipped: the on-fade's first step
-// repeats the opaque alpha, and the first power-on sets 0 for an instant before it.
+// repeats the opaque alpha.
 double StepPeriod(const std::vector<Change>& changes, bool on) {
   const Change* first = nullptr;
   for (const Change& c : changes) {

@@ -2,8 +2,8 @@
 # that a busy Wine session refuses asked again. Wine then falls back to its start.exe, which prints
 # "Application could not be started, ..." on standard output in place of the stand-in's answer; such a
 # start is asked again within 10 s, and standard error says so: a start refused, not a check run again.
-# Used by scripts/run and the screen tests. Source this file, then set standin_cmd to the command that
-# starts the stand-in (for example: standin_cmd=(wine ./OmbrivoStandin.exe)).
+# Used by scripts/run, its tour (scripts/lib/tour) and the screen tests. Source this file, then set
+# standin_cmd to the command that starts the stand-in (for example: standin_cmd=(wine ./OmbrivoStandin.exe)).
 standin_cmd=()
 
 # standin_ask FILE COMMAND...: the stand-in's answer to COMMAND, as it wrote it (CR LF), into FILE;
@@ -47,4 +47,27 @@ standin_settings() {
   echo "the stand-in did not answer cover-ini with a settings file: it said \"$(head -c 200 "$tmp" | tr -d '\r')\"" >&2
   rm -f "$tmp"
   return 1
+}
+
+# standin_start OPTION...: starts the stand-in with OPTIONs in the background and waits until it
+# answers (up to 30 s); fails, saying so, when it never does.
+standin_start() {
+  "${standin_cmd[@]}" "$@" </dev/null >/dev/null 2>&1 &
+  local end=$((SECONDS + 30))
+  until [[ $(send ping 2>/dev/null) == pong ]]; do
+    ((SECONDS < end)) || { echo "the stand-in did not start" >&2; return 1; }
+    sleep 0.3
+  done
+}
+
+# standin_wait_polled N: waits until the stand-in has served N exchanges (a client has shaken hands
+# and polled), up to 30 s; fails, saying so, when it has not.
+standin_wait_polled() {
+  local end=$((SECONDS + 30)) served
+  while :; do
+    served=$(send stats 2>/dev/null | awk '{ print $2 + 0 }')
+    ((${served:-0} >= $1)) && return 0
+    ((SECONDS < end)) || { echo "the stand-in served ${served:-no} exchanges in 30 s, want $1" >&2; return 1; }
+    sleep 0.3
+  done
 }

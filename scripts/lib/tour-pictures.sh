@@ -1,37 +1,79 @@
-# The pictures of the tour of scripts/run that are judged over the gauge, what each must show, and how
-# scripts/lib/judge-gauge judges it; read by the tour and by the check of its judge
-# (tests/tour/judge-check), so both judge alike. Source this file.
+# The pictures of the tour (scripts/lib/tour) that are judged over the gauge, what each must show, how
+# scripts/lib/judge-gauge judges it and how soon it must be right; read by the tour and by the check of
+# its judge (tests/tour/judge-check), so both judge alike. Source this file.
+tour_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # The judged pictures, in the tour's order.
 tour_pictures=(1-cover-off 2-cover-on 3-cover-dimmed 4-cover-off-again 7-placing)
 # The drag of 7-placing: the cover is dragged by its title bar this far right and down, and judged where
-# its client area is, wherever it is between its place and the drag's end: right of its left frame and
-# below its title bar once dragged (the frame's width and the title bar's height, 4 and 23 px under
-# Wine's default metrics, with room to spare).
-tour_drag_x=36 tour_drag_y=24 tour_frame_side=8 tour_frame_top=32
+# it is then: see-through inside its client area (right of its left frame and below its title bar, 4
+# and 23 px under Wine's default metrics, with room to spare), and the bare gauge where it has left
+# (left of and above its outline, less a slack of a few pixels beside the outline).
+tour_drag_x=36 tour_drag_y=24 tour_frame_side=8 tour_frame_top=32 tour_drag_slack=4
+
+# The fades the tour asks for: the fade-in slowed (TimerOn = 20: 256 steps of 20 ms, about 5 s), so the
+# strip films its steps on a busy machine too; the fade-out as the stand-in's settings have it.
+tour_timer_on=20 tour_timer_off=1
+# How soon a picture must be right, counted from the command that asks for it (the stand-in's answer
+# to it, the drag's last move): tour_react_ms for the cover to react and the screen to show it, the
+# cover's own share of it a poll of 10 ms and a pass of 50 ms (60 ms by design, 56 ms at the 99th
+# percentile in scripts/bench) and the rest room for a busy machine's compositor and for the tour's
+# own grabs (up to half a second each there); and for a fade, its 256 steps, each its step time and
+# the step's own calls (0.32 ms in scripts/bench), stretched by a busy machine up to tour_fade_stretch
+# times (1.3 times measured with two tours and four busy processes on two cores). A picture that is
+# right must stay right in every grab for tour_hold_ms: longer than a second, so a cover right for a
+# second at a time fails, with room for when within its run a grab reads the screen.
+tour_react_ms=2000 tour_fade_stretch=2 tour_hold_ms=1500
+# tour_fade_ms STEP: how long a fade of 256 steps of STEP ms may take on a busy machine.
+tour_fade_ms() { awk -v s="$1" -v k="$tour_fade_stretch" 'BEGIN { printf "%d", 256 * (s + 0.4) * k }'; }
 
 # tour_picture NAME REFS W H: sets tour_want (what the picture must show, in words), tour_alpha (the
 # cover's alpha there: 0 lets the whole gauge through, 255 hides it), tour_cover (where the cover's
-# outline starts in the gauge, "X Y") and tour_judge (judge-gauge's arguments after the picture), for
-# a gauge of W by H whose references (judge-gauge's) are in the folder REFS.
+# outline starts in the gauge, "X Y"), tour_bound_ms (how soon it must be right) and tour_judge
+# (judge-gauge's arguments after the picture; "+" parts one judging from the next, each with its name
+# in words first, see tour_judge_run), for a gauge of W by H whose references (judge-gauge's) are in
+# the folder REFS. Every pixel of the gauge is judged, but next to a dragged cover's frame.
 tour_picture() {
   local refs=$2 w=$3 h=$4
-  tour_cover="0 0"
+  tour_cover="0 0" tour_bound_ms=$tour_react_ms
   case $1 in
     1-cover-off|4-cover-off-again)
-      tour_want="black (the cover hides the gauge)" tour_alpha=255 tour_judge=(black) ;;
+      tour_want="black (the cover hides the gauge)" tour_alpha=255 tour_judge=("the gauge:" black)
+      if [[ $1 == 4-* ]]; then tour_bound_ms=$((tour_react_ms + $(tour_fade_ms "$tour_timer_off"))); fi ;;
     2-cover-on)
-      tour_want="the gauge as with no cover" tour_alpha=0 tour_judge=("$refs/powered.png" 1) ;;
+      tour_want="the gauge as with no cover" tour_alpha=0 tour_judge=("the gauge:" "$refs/powered.png" 1)
+      tour_bound_ms=$((tour_react_ms + $(tour_fade_ms "$tour_timer_on"))) ;;
     3-cover-dimmed)
       tour_want="the gauge at 110/255 of its brightness" tour_alpha=145
-      tour_judge=("$refs/dimmed.png" "$(awk 'BEGIN { print 110 / 255 }')") ;;
+      tour_judge=("the gauge:" "$refs/dimmed.png" "$(awk 'BEGIN { print 110 / 255 }')") ;;
     7-placing)
-      tour_want="the gauge at half its brightness, seen through the dragged cover" tour_alpha=128
+      tour_want="the gauge at half its brightness through the cover where it was dragged, bare where it left" tour_alpha=128
       tour_cover="$tour_drag_x $tour_drag_y"
       local x=$((tour_drag_x + tour_frame_side)) y=$((tour_drag_y + tour_frame_top))
-      tour_judge=(--part "$((w - x))x$((h - y))+$x+$y" "$refs/unpowered.png" "$(awk 'BEGIN { print 127 / 255 }')") ;;
+      local lx=$((tour_drag_x - tour_drag_slack)) ly=$((tour_drag_y - tour_drag_slack))
+      tour_judge=("through the cover:" --part "$((w - x))x$((h - y))+$x+$y" --margin 4 "$refs/unpowered.png" "$(awk 'BEGIN { print 127 / 255 }')"
+                  + "left of it:" --part "${lx}x$h+0+0" "$refs/unpowered.png" 1
+                  + "above it:" --part "${w}x$ly+0+0" "$refs/unpowered.png" 1) ;;
     *) echo "tour-pictures: no picture $1" >&2; return 1 ;;
   esac
+}
+
+# tour_judge_run PICTURE [OPTION...]: judges PICTURE as tour_judge says (after tour_picture), each
+# judging with judge-gauge's OPTIONs (--gauge WxH+X+Y for a whole screenshot); prints one line, what
+# each judging said after its name, and fails (1) when one found the picture wrong, 2 on an error.
+tour_judge_run() {
+  local picture=$1 rc=0 one said line= name args=(); shift
+  for one in "${tour_judge[@]}" +; do
+    if [[ $one != + ]]; then args+=("$one"); continue; fi
+    name=${args[0]} args=("${args[@]:1}")
+    said=$("$tour_lib/judge-gauge" "$@" "$picture" "${args[@]}") || {
+      local r=$?; ((r > rc)) && rc=$r
+    }
+    line+="${line:+; }$name ${said#*: }"
+    args=()
+  done
+  echo "$line"
+  return $rc
 }
 
 # tour_reference NAME: the reference of the gauge's state in picture NAME (powered, dimmed, unpowered).

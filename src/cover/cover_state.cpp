@@ -55,15 +55,23 @@ void CoverTick() {
   const uint8_t power = ReadByte(SimSnapshot.Power);
   const uint8_t dimmer = ReadByte(SimSnapshot.Dimmer);
   const bool powered = avionics != 0 && power != 0;
+  // The pair remembered at start is 255 and 255, so that the first pass sees whatever the link
+  // reads; a first pass that reads exactly that pair powered is a change all the same, or the gauge
+  // would show unfaded and stay showing at the next power loss (the gauge off knows no off-fade).
+  const bool pair_changed = avionics != CoverState.PrevAvionics || power != CoverState.PrevPower ||
+                            powered != CoverState.GaugeIsOn;
+  const bool fades_on = pair_changed && powered && !CoverState.GaugeIsOn;
 
   // Between fades the alpha follows the dimmer straight away; a change made while the gauge
-  // is off waits for the first pass that finds it powered.
+  // is off waits for the first pass that finds it powered. In the pass that starts the on-fade
+  // the dimmer is taken as applied but its level is left to the fade, which ends there: set now,
+  // it would show the gauge at that level for an instant before the fade's first, opaque step.
   if (dimmer != CoverState.PrevDimmer && powered) {
     CoverState.PrevDimmer = dimmer;
-    SetCoverAlpha(static_cast<uint8_t>(255 - dimmer));
+    if (!fades_on) SetCoverAlpha(static_cast<uint8_t>(255 - dimmer));
   }
 
-  if (avionics != CoverState.PrevAvionics || power != CoverState.PrevPower) {
+  if (pair_changed) {
     CoverState.PrevAvionics = avionics;
     CoverState.PrevPower = power;
     if (powered) {

@@ -68,22 +68,27 @@ TEST_F(CoverTickTest, AlphaFollowsPowerAndDimmerPassByPass) {
   const std::vector<PassCase> cases = {
       {"link not open on the first pass: stays opaque", 3, 1, {{0, 0, 0}}, {}, {}, false},
       {"power byte alone is not power", 3, 1, {{0, 1, 255}, {1, 0, 255}}, {}, {}, false},
-      {"first power-on without dimmer offset: dimmer rule first, then the fade from 255",
-       3, 1, {{0, 0, 0}, {1, 1, 255}}, std::vector<int>{0} + Ramp(255, 0), Repeat(3, 256), true},
+      // At power-on the dimmer's level is the fade's end: nothing shows more of the gauge than the
+      // fade has reached (the dimmer is not set first), and it is not set again on a later pass.
+      {"first power-on without dimmer offset (dimmer 255 against 0 remembered): the fade from 255 alone",
+       3, 1, {{0, 0, 0}, {1, 1, 255}, {1, 1, 255}}, Ramp(255, 0), Repeat(3, 256), true},
       {"dimmer 255 to 100 while on: 155 at once, no fade",
-       3, 1, {{1, 1, 255}, {1, 1, 100}}, std::vector<int>{0} + Ramp(255, 0) + std::vector<int>{155},
-       Repeat(3, 256), true},
+       3, 1, {{1, 1, 255}, {1, 1, 100}}, Ramp(255, 0) + std::vector<int>{155}, Repeat(3, 256), true},
+      {"dimmer changed in a pass where avionics 1 becomes 2: at once, no fade",
+       3, 1, {{1, 1, 255}, {2, 1, 100}}, Ramp(255, 0) + std::vector<int>{155}, Repeat(3, 256), true},
       {"power off fades from the dimmer level up to 255 with TimerOff",
-       3, 1, {{1, 1, 255}, {1, 0, 255}}, std::vector<int>{0} + Ramp(255, 0) + Ramp(0, 255),
-       Repeat(3, 256) + Repeat(1, 256), false},
-      {"dimmer changed while off: nothing until power-on, which applies it first",
-       3, 1, {{1, 1, 255}, {0, 1, 255}, {0, 1, 100}, {1, 1, 100}},
-       std::vector<int>{0} + Ramp(255, 0) + Ramp(0, 255) + std::vector<int>{155} + Ramp(255, 155),
-       Repeat(3, 256) + Repeat(1, 256) + Repeat(3, 101), true},
+       3, 1, {{1, 1, 255}, {1, 0, 255}}, Ramp(255, 0) + Ramp(0, 255), Repeat(3, 256) + Repeat(1, 256), false},
+      {"dimmer changed while off: nothing until power-on, whose fade ends at it",
+       3, 1, {{1, 1, 255}, {0, 1, 255}, {0, 1, 100}, {1, 1, 100}, {1, 1, 100}},
+       Ramp(255, 0) + Ramp(0, 255) + Ramp(255, 155), Repeat(3, 256) + Repeat(1, 256) + Repeat(3, 101), true},
       {"dimmer 0: each fade is one step at 255", 3, 1, {{1, 1, 0}, {0, 0, 0}}, {255, 255}, {3, 1}, false},
-      {"step times 0 set the end level at once", 0, 0, {{1, 1, 200}, {0, 1, 200}}, {55, 55, 255}, {}, false},
+      {"step times 0 set the end level at once, once", 0, 0, {{1, 1, 200}, {0, 1, 200}}, {55, 255}, {}, false},
+      {"TimerOn 0 after a dimmer changed while off: the new level once",
+       0, 0, {{1, 1, 200}, {0, 1, 200}, {0, 1, 100}, {1, 1, 100}}, {55, 255, 155}, {}, true},
+      {"a first pass that reads 255 and 255, the pair remembered at start: the fades as at any power-on and off",
+       3, 1, {{255, 255, 255}, {0, 255, 255}}, Ramp(255, 0) + Ramp(0, 255), Repeat(3, 256) + Repeat(1, 256), false},
       {"avionics 1 to 2 while powered changes nothing",
-       3, 1, {{1, 1, 255}, {2, 1, 255}, {2, 9, 255}}, std::vector<int>{0} + Ramp(255, 0), Repeat(3, 256), true},
+       3, 1, {{1, 1, 255}, {2, 1, 255}, {2, 9, 255}}, Ramp(255, 0), Repeat(3, 256), true},
   };
   for (const PassCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,13 +114,12 @@ struct MidFadeCase {
 TEST_F(CoverTickTest, SnapshotChangesDuringAnOnFade) {
   const std::vector<MidFadeCase> cases = {
       {"dimmer lowered: the fade ends at the new level; the next pass's dimmer rule sets it again", 255, 10,
-       false, 200, std::vector<int>{0} + Ramp(255, 55) + std::vector<int>{55}},
-      {"dimmer raised: the fade runs on to the new end", 100, 10, false, 255,
-       std::vector<int>{155} + Ramp(255, 0) + std::vector<int>{0}},
+       false, 200, Ramp(255, 55) + std::vector<int>{55}},
+      {"dimmer raised: the fade runs on to the new end", 100, 10, false, 255, Ramp(255, 0) + std::vector<int>{0}},
       {"end moved above the counter: the fade stops at once", 255, 200, false, 50,
-       std::vector<int>{0} + Ramp(255, 56) + std::vector<int>{205}},
+       Ramp(255, 56) + std::vector<int>{205}},
       {"power lost: the on-fade runs to its end, the off-fade follows on the next pass", 255, 5, true, 0,
-       std::vector<int>{0} + Ramp(255, 0) + Ramp(0, 255)},
+       Ramp(255, 0) + Ramp(0, 255)},
   };
   for (const MidFadeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,7 +141,6 @@ TEST_F(CoverTickTest, EachFadeStepDrainsAndDropsEveryPendingEventThenWaits) {
   };
   Pass({1, 1, 1});  // on level 254: two steps
   const std::vector<std::string> expected = {
-      "alpha 254",  // dimmer rule
       "alpha 255", "event 516", "event 16", "event 3", "event 0", "sleep 3",
       "alpha 254", "event 5",   "event 0",  "sleep 3",
   };

@@ -208,7 +208,7 @@ TEST(CoverPlacing, AMoveLoopDuringAFadeHoldsItAndTheFadeGoesOn) {
   ASSERT_TRUE(p.WaitConnected(true));
   ASSERT_TRUE(p.WaitSettledAt(255));
   ASSERT_EQ(server.Send("power 1"), "ok");
-  // Well into the fade (its first power-on shows alpha 0 for an instant before the first step).
+  // Well into the fade.
   int before = -1;
   ASSERT_TRUE(WaitUntil([&] { return (before = p.Alpha()) > 150 && before < 200; }, 10000)) << "alpha " << before;
   PostMessageA(p.Window, WM_SYSCOMMAND, SC_MOVE, 0);

@@ -19,9 +19,10 @@ long Field(const std::string& text, const char* name) {
 
 }  // namespace
 
+uintptr_t XWindowOf(HWND window) { return reinterpret_cast<uintptr_t>(GetPropA(window, "__wine_x11_whole_window")); }
+
 bool ReadXPlace(HWND window, XPlace& place) {
-  // Wine keeps the X window of a top-level window as this property, readable from any process.
-  const auto x_window = reinterpret_cast<uintptr_t>(GetPropA(window, "__wine_x11_whole_window"));
+  const uintptr_t x_window = XWindowOf(window);
   if (x_window == 0) return false;
   const std::string dir = MakeTempDir("xplace");
   if (dir.empty()) return false;

@@ -6,7 +6,13 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 namespace wintest {
+
+// The X window the display shows window as (Wine keeps it as a property of every top-level window,
+// readable from any process); 0 when there is none (not under Wine).
+uintptr_t XWindowOf(HWND window);
 
 struct XPlace {
   bool Viewable = false;  // mapped, with every parent mapped
