@@ -4,35 +4,33 @@ CoverRestackRecord CoverRestack;
 
 namespace {
 
-void FollowUpFrom(uint64_t now_ms) {
-  // Never 0, which means no follow-up.
-  CoverRestack.FollowUpAt = now_ms + kRestackFollowUpMs;
-  if (CoverRestack.FollowUpAt == 0) CoverRestack.FollowUpAt = 1;
-}
-
-bool Answered(uint64_t window) {
-  for (uint64_t w : CoverRestack.Answered) {
-    if (w == window) return true;
-  }
-  return false;
-}
-
-void NoteAnswered(uint64_t window) {
-  CoverRestackRecord& r = CoverRestack;
-  r.Answered[r.NextAnswered] = window;
-  r.NextAnswered = (r.NextAnswered + 1) % kAnsweredWindows;
-}
-
 // Every restack puts the cover on top as the periodic look's would: that look comes a whole
-// kRestackLookMs after it.
+// kRestackLookMs after it, and an answer waiting for the budget is made by it.
 void Counted(uint64_t now_ms) {
-  ++CoverRestack.Restacks;
-  CoverRestack.LookAt = now_ms + kRestackLookMs;
+  CoverRestackRecord& r = CoverRestack;
+  ++r.Restacks;
+  r.LookAt = now_ms + kRestackLookMs;
+  r.DueAt = 0;
 }
 
-StackLook RestackAt(uint64_t now_ms) {
+// A show's restacks are the user's doing and come at once; only answers spend the budget.
+void CountedAnswer(uint64_t now_ms) {
+  CoverRestackRecord& r = CoverRestack;
   Counted(now_ms);
-  return StackLook::Restack;
+  r.Restacked = true;
+  r.LastRestackAt = now_ms;
+}
+
+// An answer to another program's window: now when the budget allows it, otherwise due the moment it
+// does (never 0, which means none).
+bool Answer(uint64_t now_ms) {
+  CoverRestackRecord& r = CoverRestack;
+  if (!r.Restacked || now_ms >= r.LastRestackAt + kRestackBudgetMs) {
+    CountedAnswer(now_ms);
+    return true;
+  }
+  if (r.DueAt == 0) r.DueAt = r.LastRestackAt + kRestackBudgetMs;
+  return false;
 }
 
 }  // namespace
@@ -45,35 +43,32 @@ StackLook NextStackLook(const StackFacts& f) {
   r.Shows = f.Shows;
   r.Foreground = f.Foreground;
   if (!f.Shown) {
-    // Hidden or minimised: nothing to keep above; a follow-up due is dropped with it.
+    // Hidden or minimised: nothing to keep above; what was due is dropped with it.
     r.FollowUpAt = 0;
+    r.DueAt = 0;
     return StackLook::Nothing;
   }
   if (just_shown) {
     // Whatever has the foreground, and whatever lies where: this restack answers them too.
-    if (f.Before != 0) NoteAnswered(f.Before);
-    FollowUpFrom(f.NowMs);
-    return RestackAt(f.NowMs);
-  }
-  if (f.Before != 0 && !Answered(f.Before)) {
-    NoteAnswered(f.Before);
-    FollowUpFrom(f.NowMs);
-    return RestackAt(f.NowMs);
-  }
-  if (new_foreground) {
-    // A follow-up still due for the last one is dropped: this one has its own, if it needs one.
-    r.FollowUpAt = 0;
-    return f.Foreground != 0 ? StackLook::Foreground : StackLook::Nothing;
+    Counted(f.NowMs);
+    r.FollowUpAt = f.NowMs + kRestackFollowUpMs;
+    return StackLook::ShowRestack;
   }
   if (r.FollowUpAt != 0 && f.NowMs >= r.FollowUpAt) {
     r.FollowUpAt = 0;
-    return RestackAt(f.NowMs);
+    Counted(f.NowMs);
+    return StackLook::ShowRestack;
   }
+  // A window before the cover is answered each time it is there, within the budget.
+  if (f.Before != 0) return Answer(f.NowMs) ? StackLook::Restack : StackLook::Nothing;
+  if (r.DueAt != 0) {
+    if (f.NowMs < r.DueAt) return StackLook::Nothing;
+    CountedAnswer(f.NowMs);
+    return StackLook::Restack;
+  }
+  if (new_foreground) return f.Foreground != 0 ? StackLook::Foreground : StackLook::Nothing;
   if (f.NowMs >= r.LookAt) {
     r.LookAt = f.NowMs + kRestackLookMs;
-    // A window Win32 shows above the cover was answered once already: it puts itself on top, and
-    // the cover does not fight it.
-    if (f.Before != 0) return StackLook::Nothing;
     return StackLook::Overlap;
   }
   return StackLook::Nothing;
@@ -81,11 +76,6 @@ StackLook NextStackLook(const StackFacts& f) {
 
 bool RestackAfterLook(StackLook look, bool other_window_over_cover, uint64_t now_ms) {
   if (!other_window_over_cover) return false;
-  if (look == StackLook::Foreground) {
-    FollowUpFrom(now_ms);
-  } else if (look != StackLook::Overlap) {
-    return false;
-  }
-  Counted(now_ms);
-  return true;
+  if (look != StackLook::Foreground && look != StackLook::Overlap) return false;
+  return Answer(now_ms);
 }

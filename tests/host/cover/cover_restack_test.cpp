@@ -1,8 +1,9 @@
-// When the cover restacks: at each show, whatever has the foreground; once when another program's
-// window over it takes the foreground; at once for each window Win32 shows before it, once per
-// window; every kRestackLookMs while another program's window lies under it, overlapping; each of the
-// first three once more kRestackFollowUpMs later. Never a fight with a window that keeps putting
-// itself on top, and never for its own windows or windows beside it.
+// When the cover restacks: at each show, whatever has the foreground, and once more
+// kRestackFollowUpMs later; when another program's window over it takes the foreground; each time
+// Win32 shows another program's window before it; after a look every kRestackLookMs finds another
+// program's window overlapping it. Every restack but a show's waits for kRestackBudgetMs since the
+// last one, so a program that keeps putting its windows on top is answered about once a second,
+// never in a loop; never for its own windows or windows beside it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -36,6 +37,7 @@ bool Pass(const World& w, uint64_t now) {
   f.NowMs = now;
   const StackLook look = NextStackLook(f);
   switch (look) {
+    case StackLook::ShowRestack:
     case StackLook::Restack:
       return true;
     case StackLook::Foreground:
@@ -85,63 +87,86 @@ World Shows(World w, uint32_t shows, bool shown = true) {
   return w;
 }
 
+// Windows that take turns before the cover, one a pass each for `passes` passes (a program raising
+// its windows one after the other).
+std::vector<Step> TakingTurns(int windows, int passes_each, int rounds) {
+  std::vector<Step> steps;
+  for (int i = 0; i < rounds * windows; ++i) steps.push_back({With(Fg(kCover), kOther + 0x10 * (i % windows), false), passes_each});
+  return steps;
+}
+
 TEST(CoverRestack, WhenTheCoverRestacks) {
-  const uint64_t follow = kRestackFollowUpMs, look = kRestackLookMs;
+  const uint64_t follow = kRestackFollowUpMs, look = kRestackLookMs, budget = kRestackBudgetMs;
+  const uint64_t shown = 1000 + follow;  // the show's follow-up, the last restack before each case's own
   struct Case {
     const char* name;
     std::vector<Step> steps;
     std::vector<uint64_t> restacks;
   } cases[] = {
-      {"the first show restacks, whatever has the foreground; nothing over the cover then",
+      {"the first show restacks, whatever has the foreground, and once more; nothing over the cover then",
        {{Fg(kBeside), 40}},
-       {1000, 1000 + follow}},
-      {"another program's window over the cover takes the foreground",
+       {1000, shown}},
+      {"another program's window over the cover takes the foreground: at once",
        {{Fg(kCover), 20}, {Fg(kStandin, true), 40}},
-       {1000, 1000 + follow, 2000, 2000 + follow}},
+       {1000, shown, 2000}},
       {"the foreground stays on the cover, or goes to a window beside it",
        {{Fg(kCover), 20}, {Fg(kBeside), 20}, {Fg(kCover), 20}},
-       {1000, 1000 + follow}},
-      {"clicked to and fro: each change of the foreground has its own",
-       {{Fg(kCover), 20}, {Fg(kStandin, true), 2}, {Fg(kCover), 2}, {Fg(kStandin, true), 10}},
-       {1000, 1000 + follow, 2000, 2200, 2200 + follow}},
-      {"the foreground changes again before the follow-up is due: that follow-up is dropped",
-       {{Fg(kCover), 20}, {Fg(kStandin, true), 2}, {Fg(kCover), 20}},
-       {1000, 1000 + follow, 2000}},
+       {1000, shown}},
+      {"clicked to and fro: the second answer waits for the budget",
+       {{Fg(kCover), 20}, {Fg(kStandin, true), 2}, {Fg(kCover), 2}, {Fg(kStandin, true), 30}},
+       {1000, shown, 2000, 2000 + budget}},
       {"the foreground is lost (none) and comes back",
        {{Fg(kCover), 20}, {Fg(kStandin, true), 10}, {Fg(0), 2}, {Fg(kStandin, true), 10}},
-       {1000, 1000 + follow, 2000, 2000 + follow, 2600, 2600 + follow}},
-      {"shown again (the frame step, within one pass): restacked, whatever has the foreground",
+       {1000, shown, 2000, 2000 + budget}},
+      {"shown again (the frame step, within one pass): restacked at once, whatever the budget says",
        {{Fg(kBeside), 20}, {Shows(Fg(kBeside), 3), 10}},
-       {1000, 1000 + follow, 2000, 2000 + follow}},
+       {1000, shown, 2000, 2000 + follow}},
       {"minimised, then restored while another program holds the foreground",
        {{Fg(kBeside), 20}, {Shows(Fg(kBeside), 1, false), 10}, {Fg(kBeside), 10}},
-       {1000, 1000 + follow, 2500, 2500 + follow}},
-      {"minimised: nothing while it is, and its follow-up is dropped",
+       {1000, shown, 2500, 2500 + follow}},
+      {"minimised: nothing while it is; its follow-up and an answer due are dropped",
        {{Fg(kBeside), 2}, {Shows(With(Fg(kStandin, true), kPanel, true), 1, false), 60}},
        {1000}},
-      {"a window Win32 shows before the cover: at once, with its follow-up",
-       {{Fg(kCover), 20}, {With(Fg(kCover), kPanel, false), 10}},
-       {1000, 1000 + follow, 2000, 2000 + follow}},
-      {"a window that puts itself before the cover on every pass: answered once, not fought, and the"
-       " periodic look leaves it",
-       {{Fg(kCover), 20}, {With(Fg(kCover), kPanel, true), 200}},
-       {1000, 1000 + follow, 2000, 2000 + follow}},
-      {"two such windows, one after the other, and the first again: once each",
-       {{Fg(kCover), 20}, {With(Fg(kCover), kPanel, false), 10}, {With(Fg(kCover), kOther, false), 10},
-        {With(Fg(kCover), kPanel, false), 10}},
-       {1000, 1000 + follow, 2000, 2000 + follow, 2500, 2500 + follow}},
+      {"a window Win32 shows before the cover: at once",
+       {{Fg(kCover), 20}, {With(Fg(kCover), kPanel, false), 1}, {Fg(kCover), 20}},
+       {1000, shown, 2000}},
+      {"a top-most panel clicked again while it is active: answered again, each time",
+       {{Fg(kCover), 20}, {With(Fg(kPanel, true), kPanel, false), 1}, {Fg(kPanel, true), 20},
+        {With(Fg(kPanel, true), kPanel, false), 1}, {Fg(kPanel, true), 30}, {With(Fg(kPanel, true), kPanel, false), 1},
+        {Fg(kPanel, true), 10}},
+       {1000, shown, 2000, 3050, 4600}},
+      {"a window that puts itself before the cover on every pass: about once a second, not a loop",
+       {{Fg(kCover), 20}, {With(Fg(kCover), kPanel, true), 100}},
+       {1000, shown, 2000, 3000, 4000, 5000, 6000}},
       {"another program's window under the cover in Win32's order, overlapping it the whole time (the"
-       " stand-in under a cockpit's cover): a look and a restack every kRestackLookMs",
-       {{With(Fg(kCover), 0, true), 1 + static_cast<int>(3 * look / kPassMs)}},
-       {1000, 1000 + follow, 1000 + follow + look, 1000 + follow + 2 * look}},
+       " stand-in under a cockpit's cover): a look every kRestackLookMs, a restack a second",
+       {{With(Fg(kCover), 0, true), 1 + static_cast<int>((follow + 3 * budget) / kPassMs)}},
+       {1000, shown, shown + look, shown + look + budget, shown + look + 2 * budget}},
       {"windows only beside the cover: the looks find nothing",
        {{With(Fg(kBeside), 0, false), 100}},
-       {1000, 1000 + follow}},
+       {1000, shown}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RestackTimes(c.steps), c.restacks);
     EXPECT_EQ(CoverRestack.Restacks, c.restacks.size());
+  }
+}
+
+TEST(CoverRestack, ManyWindowsTakingTurnsOverTheCoverGetAboutOneRestackASecond) {
+  // 9 and 20 windows of a program raising them in turn, every pass or every other one, for 10 s: a
+  // ring of the windows answered once each would be beaten by the tenth.
+  for (int windows : {1, 9, 20}) {
+    for (int passes_each : {1, 2}) {
+      SCOPED_TRACE(testing::Message() << windows << " windows, each before the cover for " << passes_each << " passes");
+      std::vector<Step> steps = {{Fg(kCover), 20}};
+      const int rounds = 200 / (windows * passes_each);
+      for (const Step& s : TakingTurns(windows, passes_each, rounds)) steps.push_back(s);
+      const std::vector<uint64_t> times = RestackTimes(steps);
+      ASSERT_GE(times.size(), 3u);
+      for (size_t i = 3; i < times.size(); ++i) EXPECT_EQ(times[i] - times[i - 1], kRestackBudgetMs);
+      EXPECT_GE(times.size(), 2u + 9u);  // still answered each second, about 10 s long
+    }
   }
 }
 
@@ -152,9 +177,9 @@ TEST(CoverRestack, APassAsksTheWindowSideForAtMostOneLook) {
   f.Shown = true;
   f.Shows = 1;
   f.NowMs = 1000;
-  EXPECT_EQ(NextStackLook(f), StackLook::Restack);
+  EXPECT_EQ(NextStackLook(f), StackLook::ShowRestack);
   f.NowMs = 1000 + kRestackFollowUpMs;
-  EXPECT_EQ(NextStackLook(f), StackLook::Restack);
+  EXPECT_EQ(NextStackLook(f), StackLook::ShowRestack);
   // The periodic look comes a whole kRestackLookMs after the last restack, and then no other before
   // kRestackLookMs more.
   const uint64_t due = f.NowMs + kRestackLookMs;
@@ -167,12 +192,20 @@ TEST(CoverRestack, APassAsksTheWindowSideForAtMostOneLook) {
   EXPECT_EQ(NextStackLook(f), StackLook::Nothing);
   // A new foreground is looked at, and only on the pass that reads it.
   f.Foreground = kStandin;
-  f.NowMs = due + 100;
+  f.NowMs = due + 400;
   EXPECT_EQ(NextStackLook(f), StackLook::Foreground);
   EXPECT_TRUE(RestackAfterLook(StackLook::Foreground, true, f.NowMs));
   f.NowMs += 50;
   EXPECT_EQ(NextStackLook(f), StackLook::Nothing);
-  f.NowMs = due + 100 + kRestackFollowUpMs;
+  // A look that finds a window before the budget allows an answer makes it due, with no other look.
+  f.Foreground = kBeside;
+  f.NowMs += 50;
+  EXPECT_EQ(NextStackLook(f), StackLook::Foreground);
+  EXPECT_FALSE(RestackAfterLook(StackLook::Foreground, true, f.NowMs));
+  const uint64_t answer_due = due + 400 + kRestackBudgetMs;
+  f.NowMs = answer_due - 1;
+  EXPECT_EQ(NextStackLook(f), StackLook::Nothing);
+  f.NowMs = answer_due;
   EXPECT_EQ(NextStackLook(f), StackLook::Restack);
   // An answer to another look than those two is no restack.
   EXPECT_FALSE(RestackAfterLook(StackLook::Nothing, true, f.NowMs));

@@ -16,6 +16,12 @@
 #   topmost-before-clicks  a top-most panel opened before the cover, after clicks on the stand-in
 #   topmost-before-third   a top-most panel opened before the cover while a third program holds the
 #                  foreground
+#   activation     another program's window away from the cover clicked (the stand-in under the cover,
+#                  as a cockpit's simulator window is): for 4 s it keeps the foreground (Win32's, and
+#                  under a window manager _NET_ACTIVE_WINDOW), and the arrow keys typed there reach it,
+#                  never the cover
+#   hidden-before  the stand-in gone, so nothing lies under the cover; a top-most window shown over it
+#                  without activation, behind 100 hidden top-most windows of its program in Win32's order
 # Each case looks where the other window and the cover overlap, and that the other window shows beside
 # the cover. A case that fails prints the display's stacking, Win32's z-order and the foreground.
 # usage: over_standin_screen_test.sh <wine-run> <Ombrivo.exe> <OmbrivoStandin.exe> <topmost_panel.exe> CASE
@@ -157,6 +163,39 @@ case $case in
   *) shows "$fx" "$fy" 0 "unpowered, the cover hides the gauge" ;;
 esac
 
+# The display's place of the cover's window, "X,Y".
+cover_place() {
+  local id
+  id=$(xdotool search --onlyvisible --name '^Ombrivo 1\.012' 2>/dev/null | head -1)
+  [[ -n $id ]] && xdotool getwindowgeometry "$id" 2>/dev/null | awk '/Position/ { print $2 }'
+}
+# The window manager's active window as xprop prints it ("0x1a00001"), or nothing without one.
+wm_active() { xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p'; }
+# For 4 s, Right typed every 0.2 s for the window titled "Another program ...", which must keep the
+# foreground throughout: its own title says so (it reads GetForegroundWindow every 5 ms), and so does
+# the window manager's _NET_ACTIVE_WINDOW where one runs; then it counted every key and the cover did
+# not move.
+keeps_the_keyboard() {
+  local id want wm= keys=0 place title end
+  id=$(xdotool search --onlyvisible --name '^Another program' | head -1)
+  want=$(printf '0x%x' "$id")
+  [[ -n $(wm_active) ]] && wm=1
+  place=$(cover_place)
+  [[ -n $place ]] || fail "the display shows no cover window"
+  end=$(($(date +%s%N) + 4000000000))
+  while (($(date +%s%N) < end)); do
+    xdotool key Right && keys=$((keys + 1))
+    title=$(xdotool getwindowname "$id")
+    [[ $title == *"lost the foreground"* ]] && fail "after $keys keys the other window lost the foreground (\"$title\"); the cover at $(cover_place), it was at $place"
+    [[ -z $wm || $(wm_active) == "$want" ]] || fail "after $keys keys _NET_ACTIVE_WINDOW is $(wm_active), not the other window ($want)"
+    sleep 0.2
+  done
+  until_ok 5 eval '[[ $(xdotool getwindowname "$id") == "Another program active, $keys keys" ]]' ||
+    fail "the other window was sent $keys keys and says \"$(xdotool getwindowname "$id")\""
+  [[ $(cover_place) == "$place" ]] || fail "the cover moved from $place to $(cover_place) while keys were typed for another window"
+  echo "the other window kept the foreground for 4 s and got all $keys keys; the cover stayed at $place"
+}
+
 case $case in
   power)
     send avionics 1 >/dev/null; send power 1 >/dev/null
@@ -222,6 +261,21 @@ case $case in
     titled "Popped-out panel popup shown"
     until_ok 10 x_shows "Popup over the cover" || fail "the popup is not on the display"
     stays_black "$ux" "$uy" "its top-most popup shown over the cover without activation"
+    ;;
+  activation)
+    ("$run" "$helpers/other_program_window.exe" "$bx" "$top" --watch </dev/null >/dev/null 2>&1) &
+    pids+=($!)
+    until_ok 20 x_shows "Another program" || fail "the other program's window is not on the display"
+    click $((bx + 120)) $((top + 80))
+    until_ok 10 x_shows "Another program active" || fail "the other program's window clicked did not become the foreground"
+    keeps_the_keyboard
+    ;;
+  hidden-before)
+    send vanish >/dev/null
+    until_ok 10 eval '! x_shows "Ombrivo stand-in - FSUIPC server"' || fail "the stand-in did not go"
+    start_panel "$left" --noactivate --hidden-before 100
+    panel_beside
+    stays_black "$px" "$py" "a top-most window shown over the cover behind 100 hidden top-most windows"
     ;;
   *) fail "unknown case" ;;
 esac
