@@ -42,6 +42,12 @@ int32_t FetchWindowEvent() {
   gMenuCommandId = 0;
   int32_t code = EventNone;
   if (TakeQueuedWindowEvent(code)) return code;
+  // Keys that carry no command go with this fetch, however many wait: a held Shift, Ctrl or letter
+  // repeats faster than the passes come (about 30 a second on Windows), and an arrow or a command
+  // behind the repeats would wait a pass for each. Taken in their order, so an arrow still reads the
+  // key state of its own moment; and before the fetch's own message, not after it, so the keys behind
+  // a right-click stay for the menu that its handling opens.
+  if (!PumpKeysWithoutCommand()) return EventNone;
   int32_t message = 0;
   if (!PumpOneMessage(message)) return EventNone;
   // Dispatching may have queued events (taken on later calls) and recorded a menu command.

@@ -28,5 +28,6 @@ void RecordMenuCommand(uint16_t item_id);
 uint16_t MenuCommandId();
 
 // One event, or EventNone when nothing is pending; never waits. Queued events go before
-// waiting messages; at most one message is taken and dispatched.
+// waiting messages, and take none. Otherwise the key messages that carry no command waiting at the
+// head of the queue (a held key's repeats) are taken and dispatched, then at most one message more.
 int32_t FetchWindowEvent();

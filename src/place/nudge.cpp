@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-CoverNudge NudgeFor(ArrowKey key, bool shift, bool ctrl, int32_t presses) {
-  const int32_t step = (shift ? 10 : 1) * presses;
+CoverNudge NudgeFor(ArrowKey key, bool shift, bool ctrl) {
+  const int32_t step = shift ? 10 : 1;
   int32_t x = 0, y = 0;
   switch (key) {
     case ArrowKey::Left: x = -step; break;
@@ -15,9 +15,8 @@ CoverNudge NudgeFor(ArrowKey key, bool shift, bool ctrl, int32_t presses) {
   return ctrl ? CoverNudge{0, 0, x, y} : CoverNudge{x, y, 0, 0};
 }
 
-void AddPress(CoverNudge& run, ArrowKey key, bool shift, bool ctrl) {
-  const CoverNudge n = NudgeFor(key, shift, ctrl);
-  run = {run.Dx + n.Dx, run.Dy + n.Dy, run.Dw + n.Dw, run.Dh + n.Dh};
+NudgeRun StartNudgeRun(int32_t client_width, int32_t client_height) {
+  return {{0, 0, 0, 0}, client_width, client_height};
 }
 
 namespace {
@@ -27,6 +26,12 @@ int32_t KeepOnePixel(int32_t change, int32_t side) { return std::max(change, std
 
 }  // namespace
 
-CoverNudge KeepBlackAreaVisible(const CoverNudge& nudge, int32_t client_width, int32_t client_height) {
-  return {nudge.Dx, nudge.Dy, KeepOnePixel(nudge.Dw, client_width), KeepOnePixel(nudge.Dh, client_height)};
+void AddPress(NudgeRun& run, ArrowKey key, bool shift, bool ctrl) {
+  const CoverNudge press = NudgeFor(key, shift, ctrl);
+  // Held press by press, not on the sum: thirty Ctrl+Shift+Left and a Ctrl+Shift+Right end 11 px
+  // wide, as pressed one at a time, where the sum held would leave 1 px.
+  const int32_t dw = KeepOnePixel(press.Dw, run.Width), dh = KeepOnePixel(press.Dh, run.Height);
+  run.Nudge = {run.Nudge.Dx + press.Dx, run.Nudge.Dy + press.Dy, run.Nudge.Dw + dw, run.Nudge.Dh + dh};
+  run.Width += dw;
+  run.Height += dh;
 }

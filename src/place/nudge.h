@@ -13,18 +13,24 @@ struct CoverNudge {
   int32_t Dx, Dy, Dw, Dh;
 };
 
-// The change that a number of presses of one key with the same modifiers makes (a held key's repeats
-// that were waiting together): each press's step, summed.
-CoverNudge NudgeFor(ArrowKey key, bool shift, bool ctrl, int32_t presses = 1);
+// The change one press of the key makes, with the Shift and Ctrl it was pressed with.
+CoverNudge NudgeFor(ArrowKey key, bool shift, bool ctrl);
 
-// A run of arrow keys that waited together in the queue, taps and repeats of one key or of several,
-// with Shift and Ctrl pressed and let go between them, makes one nudge: every press's step, each with
-// the Shift and Ctrl it was pressed with, summed into run (Right and Down make one diagonal step;
-// Left and Right take each other back; Ctrl chords size while the taps between them move).
-void AddPress(CoverNudge& run, ArrowKey key, bool shift, bool ctrl);
+// A run of arrow presses that waited together in the queue, taps and repeats of one key or of
+// several, with Shift and Ctrl pressed and let go between them, made into one nudge, and the black
+// area the presses so far leave.
+struct NudgeRun {
+  CoverNudge Nudge;
+  int32_t Width, Height;
+};
 
-// The same nudge with its shrinking held where the black area (client_width by client_height) would
+// A run not yet pressed, over a black area of client_width by client_height.
+NudgeRun StartNudgeRun(int32_t client_width, int32_t client_height);
+
+// Adds one press, in its order, as it would come pressed on its own: its step with the Shift and Ctrl
+// it was pressed with (Right and Down make one diagonal step; Left and Right take each other back;
+// Ctrl chords size while the taps between them move), its shrinking held where the black area would
 // get smaller than 1 by 1 pixel, so the keys never make a cover that cannot be seen or clicked. An
 // area already smaller than that (as a settings file may ask for) is not shrunk further, and growing
 // is never held.
-CoverNudge KeepBlackAreaVisible(const CoverNudge& nudge, int32_t client_width, int32_t client_height);
+void AddPress(NudgeRun& run, ArrowKey key, bool shift, bool ctrl);

@@ -21,7 +21,7 @@ bool ArrowFromVirtualKey(WPARAM vk, ArrowKey& key) {
 // right Shift sent by a program as Shift with the right one's scan code, and holds the left one in
 // the key state, so a run that read the two together kept Shift after its release.)
 bool Held(int vk) { return GetKeyState(vk) < 0; }
-void AddPressAsTaken(CoverNudge& run, ArrowKey key) { AddPress(run, key, Held(VK_SHIFT), Held(VK_CONTROL)); }
+void AddPressAsTaken(NudgeRun& run, ArrowKey key) { AddPress(run, key, Held(VK_SHIFT), Held(VK_CONTROL)); }
 
 // The arrow-key messages of the window waiting right behind the press being handled: presses,
 // repeats and releases of any arrow key, and the Shift and Ctrl presses and releases between them,
@@ -29,7 +29,7 @@ void AddPressAsTaken(CoverNudge& run, ArrowKey key) { AddPress(run, key, Held(VK
 // they join it in one nudge and the cover stops as soon as the keys do, tapped, held or chorded, not
 // seconds later. Only while the very next message is such a key, so every other message keeps its
 // place.
-void TakeWaitingArrowKeys(HWND window, CoverNudge& run) {
+void TakeWaitingArrowKeys(HWND window, NudgeRun& run) {
   MSG next;
   while (PeekMessageA(&next, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD) && next.hwnd == window &&
          (next.message == WM_KEYDOWN || next.message == WM_KEYUP)) {
@@ -44,13 +44,11 @@ void TakeWaitingArrowKeys(HWND window, CoverNudge& run) {
 }
 
 // Moves or sizes the window like a drag would: its own WM_MOVE and WM_SIZE record the change.
-void ApplyNudge(HWND window, const CoverNudge& asked) {
+void ApplyNudge(HWND window, const CoverNudge& nudge) {
   // A minimised or maximised window has a place of the system's; nudging it would not last.
   if (IsIconic(window) || IsZoomed(window)) return;
-  RECT r, client;
+  RECT r;
   GetWindowRect(window, &r);
-  GetClientRect(window, &client);
-  const CoverNudge nudge = KeepBlackAreaVisible(asked, client.right - client.left, client.bottom - client.top);
   if (nudge.Dx == 0 && nudge.Dy == 0 && nudge.Dw == 0 && nudge.Dh == 0) return;
   // A window manager's pull of the show just before or after this keeps the nudge.
   KeepNudgedPlace(nudge);
@@ -67,9 +65,16 @@ void ApplyNudge(HWND window, const CoverNudge& asked) {
 bool NudgeForKeyDown(HWND window, WPARAM virtual_key) {
   ArrowKey key;
   if (!ArrowFromVirtualKey(virtual_key, key)) return false;
-  CoverNudge run = {0, 0, 0, 0};
+  RECT client;
+  GetClientRect(window, &client);
+  NudgeRun run = StartNudgeRun(client.right - client.left, client.bottom - client.top);
   AddPressAsTaken(run, key);
   TakeWaitingArrowKeys(window, run);
-  ApplyNudge(window, run);
+  ApplyNudge(window, run.Nudge);
   return true;
+}
+
+bool IsNudgeKey(WPARAM virtual_key) {
+  ArrowKey key;
+  return ArrowFromVirtualKey(virtual_key, key);
 }

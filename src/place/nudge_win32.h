@@ -7,3 +7,5 @@
 // A WM_KEYDOWN of the cover's window: an arrow key, with the arrow keys waiting behind it, makes one
 // nudge. False for any other key, which the window procedure passes on.
 bool NudgeForKeyDown(HWND window, WPARAM virtual_key);
+// Whether a press of the key nudges the cover: an arrow key.
+bool IsNudgeKey(WPARAM virtual_key);

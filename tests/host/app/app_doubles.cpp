@@ -11,14 +11,27 @@
 
 AppCalls Calls;
 
-bool PumpOneMessage(int32_t& message) {
-  if (Calls.messages.empty()) return false;
+namespace {
+
+int32_t DispatchFront() {
   ScriptedMessage m = Calls.messages.front();
   Calls.messages.pop_front();
   Calls.log.push_back("dispatch " + std::to_string(m.number));
   if (m.dispatch) m.dispatch();
-  message = m.number;
+  return m.number;
+}
+
+}  // namespace
+
+bool PumpOneMessage(int32_t& message) {
+  if (Calls.messages.empty()) return false;
+  message = DispatchFront();
   return true;
+}
+
+bool PumpKeysWithoutCommand() {
+  while (!Calls.messages.empty() && Calls.messages.front().key_without_command) DispatchFront();
+  return !Calls.messages.empty();
 }
 
 void RecordCoverPosition() { Calls.log.push_back("RecordCoverPosition"); }

@@ -11,6 +11,7 @@
 struct ScriptedMessage {
   int32_t number;
   std::function<void()> dispatch;  // what the window procedure does with it (may be empty)
+  bool key_without_command = false;  // a key message the cover and the system make nothing of
 };
 
 struct AppCalls {

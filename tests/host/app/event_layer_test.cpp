@@ -1,7 +1,10 @@
 // The event queue's merge rule, FetchWindowEvent's order (queued events before messages, menu
-// commands recorded during dispatch), HandleEvent's table and the borderless size correction.
+// commands recorded during dispatch, the keys without a command taken with the message behind them),
+// HandleEvent's table and the borderless size correction.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <string>
 #include <vector>
 
 #include "app/handle_event.h"
@@ -60,6 +63,48 @@ TEST_F(EventLayerTest, FetchTakesQueuedEventsBeforeMessagesAndOneMessageAtATime)
   for (int i = 0; i < 6; ++i) got.push_back(FetchWindowEvent());
   EXPECT_EQ(got, (std::vector<int32_t>{3, 516, 5, 16, 512, EventNone}));
   EXPECT_EQ(Calls.log, (std::vector<std::string>{"dispatch 516", "dispatch 512"}));
+}
+
+// A held key's repeats (keys that carry no command) waiting before a message go with the fetch that
+// takes it, however many, so what comes behind them comes at once; every other message keeps its own
+// fetch, one a fetch, and keys behind it are left for the next (the menu a right-click's handling opens
+// takes them). While events are queued, no message is taken at all.
+TEST_F(EventLayerTest, KeysWithoutCommandGoWithTheFetchOfTheMessageBehindThemAndEveryOtherKeepsItsTurn) {
+  const ScriptedMessage key = {256, nullptr, true};
+  auto keys = [&](int n) { return std::deque<ScriptedMessage>(n, key); };
+  Calls.messages = keys(40);
+  Calls.messages.push_back({516, nullptr});  // a right-click
+  for (const ScriptedMessage& m : keys(3)) Calls.messages.push_back(m);
+  Calls.messages.push_back({273, [] { RecordMenuCommand(MenuItemQuit); }});
+  Calls.messages.push_back({256, [] { QueueWindowEvent(EventMoved); }});  // an arrow, which moves the cover
+  for (const ScriptedMessage& m : keys(2)) Calls.messages.push_back(m);
+  Calls.messages.push_back({16, [] { QueueWindowEvent(EventCloseRequest); }});
+  for (const ScriptedMessage& m : keys(5)) Calls.messages.push_back(m);
+
+  auto fetch = [] {
+    Calls.log.clear();
+    return FetchWindowEvent();
+  };
+  auto dispatched = [](int keys, int32_t then) {
+    std::vector<std::string> log(keys, "dispatch 256");
+    if (then != 0) log.push_back("dispatch " + std::to_string(then));
+    return log;
+  };
+  EXPECT_EQ(fetch(), EventRightButton);
+  EXPECT_EQ(Calls.log, dispatched(40, 516));
+  EXPECT_EQ(Calls.messages.size(), 3u + 1 + 1 + 2 + 1 + 5) << "the keys behind the right-click wait";
+  EXPECT_EQ(fetch(), EventMenu);
+  EXPECT_EQ(MenuCommandId(), MenuItemQuit);
+  EXPECT_EQ(Calls.log, dispatched(3, 273));
+  EXPECT_EQ(fetch(), 256);
+  EXPECT_EQ(Calls.log, dispatched(0, 256));
+  EXPECT_EQ(fetch(), EventMoved);
+  EXPECT_TRUE(Calls.log.empty()) << "a queued event takes no message";
+  EXPECT_EQ(fetch(), 16);
+  EXPECT_EQ(Calls.log, dispatched(2, 16));
+  EXPECT_EQ(fetch(), EventCloseRequest);
+  EXPECT_EQ(fetch(), EventNone);
+  EXPECT_EQ(Calls.log, dispatched(5, 0)) << "keys alone are taken, and the fetch finds nothing";
 }
 
 TEST_F(EventLayerTest, MenuCommandRecordedDuringDispatchComesBackAsEventMenu) {

@@ -1,6 +1,6 @@
 // The arrow keys' placement steps: moves of 1 and 10 px, and sizes from the right and bottom edges
-// with Ctrl; a held key's waiting repeats, and a run of waiting taps of one key or several, each with
-// its own modifiers, summed; no shrinking below a black area of 1 by 1.
+// with Ctrl; a run of waiting presses, a held key's repeats and taps of one key or several, each with
+// its own modifiers, summed; no press shrinking the black area below 1 by 1, each held in its turn.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,6 +8,13 @@
 #include "place/nudge.h"
 
 namespace {
+
+void ExpectNudge(const CoverNudge& got, const CoverNudge& want) {
+  EXPECT_EQ(got.Dx, want.Dx);
+  EXPECT_EQ(got.Dy, want.Dy);
+  EXPECT_EQ(got.Dw, want.Dw);
+  EXPECT_EQ(got.Dh, want.Dh);
+}
 
 TEST(CoverNudge, ArrowsMoveAndCtrlArrowsSizeFromTheRightAndBottomEdges) {
   struct Case {
@@ -25,79 +32,85 @@ TEST(CoverNudge, ArrowsMoveAndCtrlArrowsSizeFromTheRightAndBottomEdges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(c.key) << " shift " << c.shift << " ctrl " << c.ctrl);
-    const CoverNudge n = NudgeFor(c.key, c.shift, c.ctrl);
-    EXPECT_EQ(n.Dx, c.nudge.Dx);
-    EXPECT_EQ(n.Dy, c.nudge.Dy);
-    EXPECT_EQ(n.Dw, c.nudge.Dw);
-    EXPECT_EQ(n.Dh, c.nudge.Dh);
+    ExpectNudge(NudgeFor(c.key, c.shift, c.ctrl), c.nudge);
   }
 }
 
-TEST(CoverNudge, WaitingRepeatsOfAKeyAddUpTheirSteps) {
-  const CoverNudge moved = NudgeFor(ArrowKey::Left, true, false, 7);
-  EXPECT_EQ(moved.Dx, -70);
-  EXPECT_EQ(moved.Dw, 0);
-  const CoverNudge sized = NudgeFor(ArrowKey::Down, false, true, 30);
-  EXPECT_EQ(sized.Dy, 0);
-  EXPECT_EQ(sized.Dh, 30);
+// Presses of one key with the same modifiers, times times.
+struct Presses {
+  int times;
+  ArrowKey key;
+  bool shift, ctrl;
+};
+const ArrowKey L = ArrowKey::Left, R = ArrowKey::Right, U = ArrowKey::Up, D = ArrowKey::Down;
+
+CoverNudge RunOf(int32_t width, int32_t height, const std::vector<Presses>& presses) {
+  NudgeRun run = StartNudgeRun(width, height);
+  for (const Presses& p : presses)
+    for (int i = 0; i < p.times; ++i) AddPress(run, p.key, p.shift, p.ctrl);
+  return run.Nudge;
 }
 
 TEST(CoverNudge, ARunOfWaitingArrowKeysMakesOneNudgeOfAllItsStepsEachWithItsModifiers) {
-  struct Press {
-    ArrowKey key;
-    bool shift, ctrl;
-  };
   struct Case {
     const char* name;
-    std::vector<Press> presses;
+    std::vector<Presses> presses;
     CoverNudge nudge;
   };
-  const ArrowKey L = ArrowKey::Left, R = ArrowKey::Right, U = ArrowKey::Up, D = ArrowKey::Down;
   const Case cases[] = {
-      {"one tap", {{R, false, false}}, {1, 0, 0, 0}},
-      {"taps of one key", {{R, false, false}, {R, false, false}, {R, false, false}}, {3, 0, 0, 0}},
-      {"Right and Down in turn: diagonal", {{R, false, false}, {D, false, false}, {R, false, false}, {D, false, false}},
-       {2, 2, 0, 0}},
-      {"Left and Right take each other back", {{L, false, false}, {R, false, false}, {L, false, false}}, {-1, 0, 0, 0}},
-      {"with Ctrl the same steps size, by tens with Shift", {{R, false, true}, {U, true, true}}, {0, 0, 1, -10}},
-      {"taps with a Shift tap between them", {{R, false, false}, {R, false, false}, {R, true, false}}, {12, 0, 0, 0}},
-      {"Shift chords and plain taps", {{L, true, false}, {L, false, false}, {L, true, false}}, {-21, 0, 0, 0}},
-      {"Ctrl chords among taps: a move and a size", {{R, false, true}, {R, false, false}, {D, false, true}},
+      {"one tap", {{1, R, false, false}}, {1, 0, 0, 0}},
+      {"a held key's repeats", {{7, L, true, false}}, {-70, 0, 0, 0}},
+      {"a held Ctrl+Down's repeats", {{30, D, false, true}}, {0, 0, 0, 30}},
+      {"Right and Down in turn: diagonal",
+       {{1, R, false, false}, {1, D, false, false}, {1, R, false, false}, {1, D, false, false}}, {2, 2, 0, 0}},
+      {"Left and Right take each other back", {{1, L, false, false}, {1, R, false, false}, {1, L, false, false}},
+       {-1, 0, 0, 0}},
+      {"with Ctrl the same steps size, by tens with Shift", {{1, R, false, true}, {1, U, true, true}}, {0, 0, 1, -10}},
+      {"taps with a Shift tap between them", {{2, R, false, false}, {1, R, true, false}}, {12, 0, 0, 0}},
+      {"Shift chords and plain taps", {{1, L, true, false}, {1, L, false, false}, {1, L, true, false}},
+       {-21, 0, 0, 0}},
+      {"Ctrl chords among taps: a move and a size", {{1, R, false, true}, {1, R, false, false}, {1, D, false, true}},
        {1, 0, 1, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CoverNudge n = {0, 0, 0, 0};
-    for (const Press& p : c.presses) AddPress(n, p.key, p.shift, p.ctrl);
-    EXPECT_EQ(n.Dx, c.nudge.Dx);
-    EXPECT_EQ(n.Dy, c.nudge.Dy);
-    EXPECT_EQ(n.Dw, c.nudge.Dw);
-    EXPECT_EQ(n.Dh, c.nudge.Dh);
+    ExpectNudge(RunOf(200, 150, c.presses), c.nudge);
   }
 }
 
-TEST(CoverNudge, KeysNeverShrinkTheBlackAreaBelowOnePixel) {
+// Each press holds at a black area of 1 by 1 in its turn, as it would pressed on its own; a run that
+// held only its sum would leave 30 narrower and one wider at 1 px, where one at a time they end at 11.
+TEST(CoverNudge, KeysNeverShrinkTheBlackAreaBelowOnePixelPressByPress) {
   struct Case {
-    int32_t dw, dh, width, height;  // the nudge's size change, the black area before it
-    int32_t want_dw, want_dh;
+    const char* name;
+    int32_t width, height;  // the black area before the run
+    std::vector<Presses> presses;
+    CoverNudge nudge;
   };
   const Case cases[] = {
-      {-1, -1, 200, 150, -1, -1},      // far from the edge: unchanged
-      {-10, 0, 11, 50, -10, 0},        // down to exactly 1
-      {-10, 0, 5, 50, -4, 0},          // held at 1
-      {0, -10, 50, 1, 0, 0},           // already 1: no further
-      {-1, -1, 0, 0, 0, 0},            // squeezed to nothing by the file: left as it is
-      {-3, -3, -20, -5, 0, 0},         // (a negative size never comes from the system, but holds too)
-      {10, 10, 0, 1, 10, 10},          // growing is never held
-      {-30, 10, 12, 0, -11, 10},       // each side on its own
+      {"far from the edge: unchanged", 200, 150, {{1, L, false, true}, {1, U, false, true}}, {0, 0, -1, -1}},
+      {"down to exactly 1", 11, 50, {{1, L, true, true}}, {0, 0, -10, 0}},
+      {"held at 1", 5, 50, {{1, L, true, true}}, {0, 0, -4, 0}},
+      {"already 1: no further", 50, 1, {{1, U, true, true}}, {0, 0, 0, 0}},
+      {"30 narrower, then one wider: 11 px", 200, 150, {{30, L, true, true}, {1, R, true, true}}, {0, 0, -189, 0}},
+      {"30 shorter, then one taller: 11 px", 200, 150, {{30, U, true, true}, {1, D, true, true}}, {0, 0, 0, -139}},
+      {"past the floor and back by single pixels", 5, 5, {{10, L, false, true}, {3, R, false, true}}, {0, 0, -1, 0}},
+      {"back and forth across it", 12, 50,
+       {{2, L, true, true}, {1, R, true, true}, {3, L, true, true}, {2, R, true, true}}, {0, 0, 9, 0}},
+      {"each side on its own", 12, 0, {{3, L, true, true}, {1, D, true, true}}, {0, 0, -11, 10}},
+      {"squeezed to nothing by the file: not shrunk further", 0, 0, {{1, L, false, true}, {1, U, false, true}},
+       {0, 0, 0, 0}},
+      {"(a negative size never comes from the system, but holds too)", -20, -5, {{3, L, false, true}},
+       {0, 0, 0, 0}},
+      {"below 1, growing is never held, and the area grown is held at 1", 0, 1,
+       {{1, R, true, true}, {20, L, false, true}, {1, R, false, true}, {1, D, true, true}}, {0, 0, 2, 10}},
+      {"moves among them are never held", 3, 3,
+       {{1, L, false, false}, {5, L, false, true}, {1, R, true, false}, {1, R, false, true}, {2, U, true, false}},
+       {9, -20, -1, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.dw << "," << c.dh << " on " << c.width << "x" << c.height);
-    const CoverNudge n = KeepBlackAreaVisible({3, 4, c.dw, c.dh}, c.width, c.height);
-    EXPECT_EQ(n.Dx, 3);
-    EXPECT_EQ(n.Dy, 4);
-    EXPECT_EQ(n.Dw, c.want_dw);
-    EXPECT_EQ(n.Dh, c.want_dh);
+    SCOPED_TRACE(testing::Message() << c.name << ", on " << c.width << "x" << c.height);
+    ExpectNudge(RunOf(c.width, c.height, c.presses), c.nudge);
   }
 }
 

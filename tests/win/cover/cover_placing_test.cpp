@@ -4,6 +4,7 @@
 // cover through the frame step, the arrow keys waiting in the queue join in one nudge, and the keys never
 // shrink the black area below 1 by 1.
 #include "cover_fixture.h"
+#include "key_input.h"
 #include "process_windows.h"
 
 namespace {
@@ -163,7 +164,7 @@ TEST_F(CoverWindowTest, WaitingArrowKeysJoinInOneNudgeAndOtherMessagesKeepTheirP
     PostMessageA(CoverWindow, WM_KEYUP, vk, LPARAM{3} << 30 | 1);
   };
   // A key held (its press, repeats and release), another key tapped, a menu command that came in
-  // between, two taps, another key's press, and a last tap.
+  // between, two taps, another key's press (Home, which nudges nothing), and a last tap.
   PostMessageA(CoverWindow, WM_KEYDOWN, VK_LEFT, 1);
   for (int i = 0; i < 4; ++i) PostMessageA(CoverWindow, WM_KEYDOWN, VK_LEFT, Repeat());
   PostMessageA(CoverWindow, WM_KEYUP, VK_LEFT, LPARAM{3} << 30 | 1);
@@ -183,9 +184,133 @@ TEST_F(CoverWindowTest, WaitingArrowKeysJoinInOneNudgeAndOtherMessagesKeepTheirP
   EXPECT_EQ(WindowRect(CoverWindow).left, start.left - 7) << "two taps after the command";
   EXPECT_EQ(WindowRect(CoverWindow).top, start.top + 1) << "another key's press ends the run";
   EXPECT_EQ(next(), WM_KEYDOWN);
-  EXPECT_EQ(next(), WM_KEYDOWN);
-  EXPECT_EQ(WindowRect(CoverWindow).top, start.top);
+  EXPECT_EQ(WindowRect(CoverWindow).top, start.top) << "that key, which carries no command, goes with the last tap";
   EXPECT_EQ(next(300), EventNone) << "its release was taken too";
+}
+
+// The cover with the keyboard, as the user's click gives it, so SendInput's keys reach its queue.
+bool GiveCoverTheKeyboard() {
+  SetForegroundWindow(CoverWindow);
+  SetActiveWindow(CoverWindow);
+  SetFocus(CoverWindow);
+  return wintest::WaitUntil([] { return GetForegroundWindow() == CoverWindow && GetFocus() == CoverWindow; }, 5000);
+}
+
+// What the keyboard sends while a key is held: a press again and again. A SendInput key-down of a key
+// already down comes with the repeat bit (lParam bit 30), Shift's too, as Windows repeats a held
+// Shift; that is how the tests of held keys send them.
+TEST_F(CoverWindowTest, SentKeyDownsOfAKeyAlreadyDownComeAsItsRepeats) {
+  OpenAsAtStartUp();
+  ASSERT_TRUE(GiveCoverTheKeyboard());
+  wintest::PumpMessages(20);
+  wintest::SendKeys({wintest::KeyEvent(VK_SHIFT, false), wintest::KeyEvent(VK_SHIFT, false),
+                     wintest::KeyEvent(VK_SHIFT, false), wintest::KeyEvent(VK_SHIFT, true)});
+  std::vector<bool> repeats;
+  MSG msg;
+  ASSERT_TRUE(wintest::WaitUntil(
+      [&] {
+        while (PeekMessageA(&msg, CoverWindow, WM_KEYDOWN, WM_KEYUP, PM_REMOVE))
+          if (msg.message == WM_KEYDOWN) repeats.push_back((msg.lParam & (LPARAM{1} << 30)) != 0);
+        return repeats.size() == 3;
+      },
+      3000));
+  EXPECT_EQ(repeats, (std::vector<bool>{false, true, true}));
+}
+
+// Keys that carry no command, however many wait (a held Shift's, Ctrl's, Alt's or letter's repeats,
+// with the characters made of a letter's), go with the fetch that takes what comes behind them: an
+// arrow moves or sizes the cover by its step, with the modifiers of its own moment, within two
+// fetches (one for each of them, the repeats would hold it for sixty), and Alt+F4 behind a held Alt's
+// repeats is a close request within three (the system posts its command, which makes the request).
+TEST_F(CoverWindowTest, AnArrowOrACloseBehindAHeldKeysRepeatsComesWithinTwoOrThreeFetches) {
+  using wintest::KeyEvent;
+  struct Case {
+    const char* name;
+    WORD held;
+    WORD key;           // pressed while held is down, or just after held was let go
+    bool let_go_first;  // held let go before key is pressed
+    long dx, dw;        // what key does to the cover; both 0: a close request
+    int fetches;        // within which it does it
+  } cases[] = {
+      {"Shift held, then Left", VK_SHIFT, VK_LEFT, false, -10, 0, 2},
+      {"Ctrl held, then Right", VK_CONTROL, VK_RIGHT, false, 0, 1, 2},
+      {"a letter held, then Left", 'A', VK_LEFT, false, -1, 0, 2},
+      {"Shift held and let go, then Left", VK_SHIFT, VK_LEFT, true, -1, 0, 2},
+      {"Alt held, then F4", VK_MENU, VK_F4, false, 0, 0, 3},
+  };
+  OpenAsAtStartUp();
+  ASSERT_TRUE(GiveCoverTheKeyboard());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FetchNextOf({}, 100);
+    ClearWindowEvents();
+    const RECT start = WindowRect(CoverWindow);
+    std::vector<INPUT> keys(61, KeyEvent(c.held, false));
+    if (c.let_go_first) keys.push_back(KeyEvent(c.held, true));
+    keys.push_back(KeyEvent(c.key, false));
+    keys.push_back(KeyEvent(c.key, true));
+    if (!c.let_go_first) keys.push_back(KeyEvent(c.held, true));
+    wintest::SendKeys(keys);
+    const bool closes = c.dx == 0 && c.dw == 0;
+    bool closed = false;
+    auto done = [&] {
+      const RECT now = WindowRect(CoverWindow);
+      return closes ? closed : now.left != start.left || now.right != start.right;
+    };
+    int fetches = 0;
+    const ULONGLONG end = GetTickCount64() + 5000;
+    while (!done() && GetTickCount64() < end) {
+      const int32_t code = FetchWindowEvent();
+      if (code == EventNone) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        continue;
+      }
+      ++fetches;
+      closed = closed || code == EventCloseRequest;
+    }
+    ASSERT_TRUE(done());
+    EXPECT_LE(fetches, c.fetches);
+    // Nothing more comes of the keys.
+    FetchNextOf({}, 100);
+    const RECT end_rect = WindowRect(CoverWindow);
+    EXPECT_EQ(end_rect.left, start.left + c.dx);
+    EXPECT_EQ(end_rect.right, start.right + c.dx + c.dw);
+    EXPECT_EQ(end_rect.top, start.top);
+    EXPECT_EQ(end_rect.bottom, start.bottom);
+  }
+}
+
+// Keys that carry no command leave every other message its turn: each command comes in its fetch,
+// one a fetch, and the keys behind a right-click wait for the menu its handling opens, which takes
+// them (Escape closes it, a letter picks an item).
+TEST_F(CoverWindowTest, KeysThatCarryNoCommandLeaveEveryOtherMessageItsTurn) {
+  OpenAsAtStartUp();
+  wintest::PumpMessages(20);
+  ClearWindowEvents();
+  const RECT start = WindowRect(CoverWindow);
+  auto repeats = [](WPARAM vk, int n) {
+    for (int i = 0; i < n; ++i) PostMessageA(CoverWindow, WM_KEYDOWN, vk, Repeat());
+  };
+  repeats(VK_SHIFT, 5);
+  PostMessageA(CoverWindow, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+  repeats(VK_SHIFT, 5);
+  PostMessageA(CoverWindow, WM_COMMAND, MAKEWPARAM(MenuItemQuit, 0), 0);
+  repeats('A', 3);
+  PostMessageA(CoverWindow, WM_CHAR, 'a', Repeat());
+  PostMessageA(CoverWindow, WM_KEYDOWN, VK_LEFT, 1);
+  PostMessageA(CoverWindow, WM_KEYUP, VK_LEFT, LPARAM{3} << 30 | 1);
+  PostMessageA(CoverWindow, WM_CLOSE, 0, 0);
+
+  EXPECT_EQ(FetchWindowEvent(), EventRightButton);
+  MSG next;
+  ASSERT_TRUE(PeekMessageA(&next, nullptr, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(next.message, static_cast<UINT>(WM_KEYDOWN)) << "the keys after the right-click wait for its menu";
+  EXPECT_EQ(FetchWindowEvent(), EventMenu);
+  EXPECT_EQ(MenuCommandId(), MenuItemQuit);
+  EXPECT_EQ(FetchWindowEvent(), WM_KEYDOWN);
+  EXPECT_EQ(WindowRect(CoverWindow).left, start.left - 1) << "the Left behind the letter's repeats";
+  EXPECT_EQ(FetchWindowEvent(), EventMoved);
+  EXPECT_EQ(FetchNextOf({EventCloseRequest}, 300), EventCloseRequest);
 }
 
 // Ctrl (with Shift for 10 px) held in this thread's key state, as the keyboard would hold it.

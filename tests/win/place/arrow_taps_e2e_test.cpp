@@ -1,8 +1,9 @@
 // Arrow keys tapped, with the real Ombrivo.exe driven from outside: taps waiting in the cover's
 // queue join in one nudge like a held key's repeats, Shift and Ctrl taps and chords between them
 // included, so the cover goes by exactly the presses and stops as soon as the keys do, each step with
-// its own modifiers (Shift and Ctrl of either side, sent by a program or typed), and a command that
-// came between taps keeps its place.
+// its own modifiers (Shift and Ctrl of either side, sent by a program or typed) and its own stop at a
+// black area of 1 px, and a command that came between taps keeps its place; an arrow pressed while a
+// key repeats (Shift, Ctrl or a letter held) comes at once, not behind the repeats.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,13 +22,15 @@ using namespace wintest;
 
 INPUT Key(WORD vk, bool up) { return KeyEvent(vk, up); }
 
-// One tap: the key pressed and let go, with the modifier (VK_SHIFT, VK_CONTROL, or 0) held around it.
-std::vector<INPUT> Tap(WORD vk, WORD modifier = 0) {
+// One tap: the key pressed and let go, with the modifiers (VK_SHIFT, VK_CONTROL, or 0) held around it.
+std::vector<INPUT> Tap(WORD vk, WORD modifier = 0, WORD second_modifier = 0) {
   std::vector<INPUT> keys;
-  if (modifier != 0) keys.push_back(Key(modifier, false));
+  for (WORD m : {modifier, second_modifier})
+    if (m != 0) keys.push_back(Key(m, false));
   keys.push_back(Key(vk, false));
   keys.push_back(Key(vk, true));
-  if (modifier != 0) keys.push_back(Key(modifier, true));
+  for (WORD m : {second_modifier, modifier})
+    if (m != 0) keys.push_back(Key(m, true));
   return keys;
 }
 
@@ -44,7 +47,8 @@ struct TapCase {
 // around them as chords. The cover ends exactly where the presses take it, each with its own
 // modifiers, and paced, it stands on only a place or two after the last release: a tap it handled on
 // its own would cost it three passes, more than the time between taps, and it would go on moving
-// long after the keys stop. Shift and Ctrl messages waiting between the arrows join the run too.
+// long after the keys stop. Shift and Ctrl messages waiting between the arrows join the run too, and
+// Ctrl+Shift chords sizing past a black area of 1 px stop there press by press, as one by one.
 TEST(ArrowTaps, TapsMoveTheCoverByExactlyThePressesAndItStopsWithTheKeys) {
   const TapCase cases[] = {
       {"Right", 20, 100, [](int) { return Tap(VK_RIGHT); }, 20, 0, 0, 0},
@@ -65,6 +69,9 @@ TEST(ArrowTaps, TapsMoveTheCoverByExactlyThePressesAndItStopsWithTheKeys) {
       {"Ctrl+Right chords", 6, 60, [](int) { return Tap(VK_RIGHT, VK_CONTROL); }, 0, 0, 6, 0},
       {"Ctrl+Down chords and Left taps in turn", 12, 60,
        [](int i) { return i % 2 ? Tap(VK_LEFT) : Tap(VK_DOWN, VK_CONTROL); }, -6, 0, 0, 6},
+      // Each press stops at a black area of 1 px in its turn: 11 px wide at the end, not 1.
+      {"30 Ctrl+Shift+Left chords past the 200 px black area, then a Ctrl+Shift+Right", 31, 60,
+       [](int i) { return Tap(i < 30 ? VK_LEFT : VK_RIGHT, VK_CONTROL, VK_SHIFT); }, 0, 0, 11 - 200, 0},
   };
   for (bool paced : {false, true}) {
     for (const TapCase& c : cases) {
@@ -194,6 +201,60 @@ TEST(ArrowTaps, ShiftAndCtrlSentKeyByKeyCountForTheArrowsPressedWithThem) {
 // The same keys typed on the display's keyboard, as the user's own (xdotool), each in one go.
 TEST(ArrowTaps, ShiftAndCtrlTypedCountForTheArrowsPressedWithThem) {
   ExpectModifiersCountForTheirArrowsAlone(SentAs::Typed);
+}
+
+// A key held down, as the keyboard sends it: its press again and again, which Wine marks as repeats
+// (a SendInput key-down of a key already down comes with the repeat bit, as on Windows), Shift and
+// Ctrl too, which Windows repeats and X does not, and a letter with the character made of each press.
+// An arrow pressed behind the repeats moves or sizes the cover by exactly its step, with the held
+// Shift or Ctrl, within two passes as the title counts them, and the cover stays there. Taken one a
+// pass, the repeats would hold the arrow for tens of passes: they come faster than the passes (about
+// 30 a second against 20), and a letter's come with their characters.
+TEST(ArrowTaps, AnArrowPressedWhileAKeyRepeatsComesWithinTwoPasses) {
+  const struct {
+    const char* name;
+    WORD held;
+    int presses;  // of the held key
+    bool paced;   // at the keyboard's rate; otherwise back to back in one burst
+    WORD arrow;
+    long dx, dy, dw, dh;
+  } cases[] = {
+      {"Shift held 3 s, then Left", VK_SHIFT, 90, true, VK_LEFT, -10, 0, 0, 0},
+      {"twenty Shift-downs back to back, then Right", VK_SHIFT, 20, false, VK_RIGHT, 10, 0, 0, 0},
+      {"thirty Ctrl-downs back to back, then Down", VK_CONTROL, 30, false, VK_DOWN, 0, 0, 0, 1},
+      {"A held 1 s, then Left", 'A', 30, true, VK_LEFT, -1, 0, 0, 0},
+  };
+  constexpr DWORD kRepeatMs = 33;  // the keyboard's rate, about 30 a second
+  OmbrivoProcess p;
+  ASSERT_TRUE(p.Start(IniText(300, 250, 200, 150, 0), "held-keys"));
+  SetForegroundWindow(p.Window);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == p.Window; }, 5000));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(p.WaitEventsHandled());
+    const RECT start = WindowRectOf(p.Window);
+    const RECT want = {start.left + c.dx, start.top + c.dy, start.right + c.dx + c.dw, start.bottom + c.dy + c.dh};
+    std::vector<INPUT> burst;
+    for (int i = 0; i < c.presses; ++i) {
+      if (!c.paced) {
+        burst.push_back(Key(c.held, false));
+        continue;
+      }
+      SendKeys({Key(c.held, false)});
+      PumpMessages(kRepeatMs);
+    }
+    if (!c.paced) SendKeys(burst);
+    SendKeys({Key(c.arrow, false), Key(c.arrow, true), Key(c.held, true)});
+    const int passes = p.PassesUntil([&] { return !SameRect(WindowRectOf(p.Window), start); });
+    std::printf("%s: the cover moved after %d passes\n", c.name, passes);
+    EXPECT_TRUE(SameRect(WindowRectOf(p.Window), want)) << "at " << RectText(WindowRectOf(p.Window)) << ", want "
+                                                         << RectText(want);
+    EXPECT_NE(passes, -1) << "the cover never moved";
+    EXPECT_LE(passes, 2);
+    // And no move after it.
+    ExpectStandsAt(p, want);
+  }
+  ASSERT_TRUE(p.CloseAfterEvents());
 }
 
 // Taps, the menu's Quitter and more taps, all waiting at once: the first taps are handled, the

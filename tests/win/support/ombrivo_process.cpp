@@ -164,6 +164,20 @@ bool OmbrivoProcess::WaitEventsHandled() const {
   return true;
 }
 
+int OmbrivoProcess::PassesUntil(const std::function<bool()>& done, DWORD budget_ms) const {
+  const ULONGLONG end = GetTickCount64() + budget_ms;
+  for (int passes = 0;; ++passes) {
+    if (done()) return passes;
+    if (!SetWindowTextA(Window, kTitleAskedFromOutside)) return -1;
+    bool finished = false;
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end || !WaitUntil([&] { return (finished = done()) || ShowsConnected() || ShowsNotConnected(); },
+                                 static_cast<DWORD>(end - now), 1))
+      return -1;
+    if (finished) return passes;
+  }
+}
+
 bool OmbrivoProcess::RequestClose() const { return PostMessageA(Window, WM_CLOSE, 0, 0) != 0; }
 
 bool OmbrivoProcess::CloseAfterEvents() {

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,11 @@ struct OmbrivoProcess {
   // Waits (bounded) until every event made before this call has been handled by a pass, as the title
   // shows: a title set from here twice, each put back by a pass. False when a pass never came.
   bool WaitEventsHandled() const;
+  // Waits (bounded) until done() holds, and counts the passes Ombrivo begins meanwhile as its title
+  // shows them: a title set from here, put back by the next pass, then set again. A pass that begins
+  // while this has not set the title again goes uncounted, so the count is never more than the passes.
+  // -1 when done() did not hold within budget_ms.
+  int PassesUntil(const std::function<bool()>& done, DWORD budget_ms = 20000) const;
   // One close request, as the close button gives it.
   bool RequestClose() const;
   // A close request once every earlier event has been handled (a posted close fetched together with
