@@ -95,6 +95,12 @@ click() {  # click X Y: one left click with the real pointer, then the pointer o
   xdotool mousemove "$1" "$2" click 1 && sleep 0.05 && xdotool mousemove 1 1
 }
 
+set_byte() {  # set_byte NAME VALUE: the stand-in's byte set, or the test fails with what it answered
+  local said
+  said=$(send "$1" "$2")
+  [[ $said == ok ]] || fail "the stand-in did not take \"$1 $2\": it said \"$said\""
+}
+
 start_standin() {
   (cd "$work" && exec "$run" "$standin" --pos 40 40 --dimmer-offset 0x66C0 --dimmer 255 </dev/null >/dev/null 2>&1) &
   pids+=($!)
@@ -187,11 +193,11 @@ keeps_the_keyboard() {
 
 case $case in
   power)
-    send avionics 1 >/dev/null; send power 1 >/dev/null
+    set_byte avionics 1; set_byte power 1
     shows "$fx" "$fy" 1 "powered, the face shows"
-    send dimmer 110 >/dev/null
+    set_byte dimmer 110
     shows "$fx" "$fy" "$(awk 'BEGIN { print 110 / 255 }')" "dimmed to 110, the face at 110/255"
-    send power 0 >/dev/null
+    set_byte power 0
     shows "$fx" "$fy" 0 "power off, hidden again"
     ;;
   clicks)
