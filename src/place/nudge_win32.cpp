@@ -50,8 +50,8 @@ void ApplyNudge(HWND window, const CoverNudge& nudge) {
   RECT r;
   GetWindowRect(window, &r);
   if (nudge.Dx == 0 && nudge.Dy == 0 && nudge.Dw == 0 && nudge.Dh == 0) return;
-  // A window manager's pull of the show just before or after this keeps the nudge.
-  KeepNudgedPlace(nudge);
+  // A window manager's pull of the show just before or after this, or of this size, keeps the nudge.
+  KeepNudgedPlace(window, r, nudge);
   // A run of chords and taps may both move and size.
   UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
   if (nudge.Dw == 0 && nudge.Dh == 0) flags |= SWP_NOSIZE;

@@ -7,6 +7,7 @@ namespace {
 struct PlaceWatch {
   bool Active = false;
   CoverOutline Asked = {};
+  CoverOutline Before = {};  // the outline before a size; the asked one after a show
   CoverOutline Monitor = {};
   uint64_t ShownAt = 0;
 };
@@ -29,7 +30,13 @@ bool SameOutline(const CoverOutline& a, const CoverOutline& b) {
 void WatchShownPlace(const CoverOutline& asked, const CoverOutline& monitor, uint64_t now_ms) {
   gWatch = PlaceWatch();
   if (AreaOff(asked, monitor) == 0) return;
-  gWatch = {true, asked, monitor, now_ms};
+  gWatch = {true, asked, asked, monitor, now_ms};
+}
+
+void WatchSizedPlace(const CoverOutline& before, const CoverOutline& asked, const CoverOutline& monitor,
+                     uint64_t now_ms) {
+  WatchShownPlace(asked, monitor, now_ms);
+  gWatch.Before = before;
 }
 
 void StopWatchingPlace() { gWatch.Active = false; }
@@ -52,6 +59,8 @@ bool PlaceToPutBack(const CoverOutline& now, uint64_t now_ms, CoverOutline& back
   }
   // A show or a style change that leaves the outline where it is: still waiting for the answer.
   if (SameOutline(now, gWatch.Asked)) return false;
+  // xfwm4 may first answer a size with the outline from before it, then pull the window on.
+  if (SameOutline(now, gWatch.Before)) return false;
   gWatch.Active = false;
   if (AreaOff(now, gWatch.Monitor) >= AreaOff(gWatch.Asked, gWatch.Monitor)) return false;
   back = gWatch.Asked;

@@ -1,7 +1,8 @@
 // Keeping the cover where it was asked to stand. A window manager pulls a window that is partly off
 // its monitor onto it when the window is mapped (at start-up's show, and again at each show of the
-// frame step), while it leaves a move the program makes afterwards alone. So, for a short while after
-// each show, a move the window manager makes on its own is answered once by putting the cover back.
+// frame step), and xfwm4 also when the program sizes it (the arrow keys), while it leaves a move the
+// program makes alone. So, for a short while after each show or size, a move the window manager
+// makes on its own is answered once by putting the cover back.
 // Portable: the window layer (place_keeper_win32.cpp) decodes the messages and reads the clock.
 #pragma once
 
@@ -22,6 +23,11 @@ inline constexpr uint64_t kPlaceWatchMs = 2000;
 // The cover has just been shown where it was asked to stand (asked), on this monitor, at now_ms.
 // Only a place partly off the monitor is watched: a window manager leaves any other alone.
 void WatchShownPlace(const CoverOutline& asked, const CoverOutline& monitor, uint64_t now_ms);
+// The keys have just sized the cover from before to asked: watched as a show is, and a report of
+// the outline from before (the window system's answer to an earlier request, read after the size)
+// is not taken for a move.
+void WatchSizedPlace(const CoverOutline& before, const CoverOutline& asked, const CoverOutline& monitor,
+                     uint64_t now_ms);
 // The user moves or sizes the cover (a drag, the system menu), or it is minimised or maximised: what
 // happens to its place from now on is theirs.
 void StopWatchingPlace();

@@ -40,20 +40,30 @@ void PutBack(HWND window) {
   SetWindowPos(window, nullptr, b.left, b.top, b.right - b.left, b.bottom - b.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The monitor a place asked for lies on; false for a minimised or maximised window, whose place is
+// the system's.
+bool MonitorOfPlace(HWND window, const RECT& asked, CoverOutline& monitor) {
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  if (IsIconic(window) || IsZoomed(window) ||
+      !GetMonitorInfoA(MonitorFromRect(&asked, MONITOR_DEFAULTTONEAREST), &info))
+    return false;
+  monitor = OutlineOf(info.rcMonitor);
+  return true;
+}
+
 }  // namespace
 
 void WatchCoverPlace(HWND window, const RECT& asked) {
   // A pull read while the cover was hidden (the frame step waits for the window manager there) is
   // still to be answered: the show was asked at the pulled place, and the put-back takes it home.
   if (gPending.Pending) return;
-  MONITORINFO monitor = {};
-  monitor.cbSize = sizeof monitor;
-  if (IsIconic(window) || IsZoomed(window) ||
-      !GetMonitorInfoA(MonitorFromRect(&asked, MONITOR_DEFAULTTONEAREST), &monitor)) {
+  CoverOutline monitor;
+  if (!MonitorOfPlace(window, asked, monitor)) {
     StopWatchingPlace();
     return;
   }
-  WatchShownPlace(OutlineOf(asked), OutlineOf(monitor.rcMonitor), GetTickCount64());
+  WatchShownPlace(OutlineOf(asked), monitor, GetTickCount64());
 }
 
 bool KeepCoverPlace(HWND window, UINT message) {
@@ -90,12 +100,19 @@ bool KeepCoverPlace(HWND window, UINT message) {
   return false;
 }
 
-void KeepNudgedPlace(const CoverNudge& nudge) {
+void KeepNudgedPlace(HWND window, const RECT& now, const CoverNudge& nudge) {
   NudgeWatchedPlace(nudge);
   // The pull was read and its put-back is posted: the nudge moves the pulled cover, and the put-back
   // takes it to the asked place nudged the same.
   if (gPending.Pending) {
     gPending.Pulled = RectOf(Nudged(OutlineOf(gPending.Pulled), nudge));
     gPending.Back = RectOf(Nudged(OutlineOf(gPending.Back), nudge));
+    return;
   }
+  // xfwm4 answers a program's size of a window partly off its monitor as it answers a map: it pulls
+  // the window onto the monitor (a move alone it leaves where asked).
+  if (nudge.Dw == 0 && nudge.Dh == 0) return;
+  const CoverOutline before = OutlineOf(now), sized = Nudged(before, nudge);
+  CoverOutline monitor;
+  if (MonitorOfPlace(window, RectOf(sized), monitor)) WatchSizedPlace(before, sized, monitor, GetTickCount64());
 }

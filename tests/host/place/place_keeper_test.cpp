@@ -1,5 +1,6 @@
-// When a move just after a show is a window manager's pull to put back: a cover partly off its
-// monitor, pulled onto it within the watch's time, goes back once; every other move is kept.
+// When a move just after a show, or a size by the keys, is a window manager's pull to put back: a
+// cover partly off its monitor, pulled onto it within the watch's time, goes back once; every other
+// move is kept.
 #include <gtest/gtest.h>
 
 #include "place/place_keeper.h"
@@ -90,6 +91,25 @@ TEST(CoverPlaceKeeper, ArrowNudgesDuringTheWatchMoveThePlaceAPullIsPutBackTo) {
   }
   // After the watch a nudge changes nothing.
   NudgeWatchedPlace(left);
+  EXPECT_FALSE(WatchingPlace());
+}
+
+// A size by the keys is watched as a show is: the outline from before it, which xfwm4 may report
+// after it, neither ends the watch nor is put back, and the pull that follows goes back to the
+// sized outline. A size wholly on the monitor is not watched.
+TEST(CoverPlaceKeeper, ASizeIsWatchedPastTheOutlineFromBeforeIt) {
+  CoverOutline back = {};
+  const CoverOutline sized = {kLeftOff.Left, kLeftOff.Top, kLeftOff.Right + 1, kLeftOff.Bottom};
+  WatchSizedPlace(kLeftOff, sized, kMonitor, 100);
+  EXPECT_FALSE(PlaceToPutBack(sized, 101, back));
+  EXPECT_FALSE(PlaceToPutBack(kLeftOff, 103, back));
+  EXPECT_TRUE(WatchingPlace());
+  ASSERT_TRUE(PlaceToPutBack(Moved(sized, 0, 200), 105, back));
+  EXPECT_EQ(back.Left, sized.Left);
+  EXPECT_EQ(back.Right, sized.Right);
+  EXPECT_FALSE(WatchingPlace());
+
+  WatchSizedPlace({10, 10, 308, 327}, {10, 10, 309, 327}, kMonitor, 100);
   EXPECT_FALSE(WatchingPlace());
 }
 

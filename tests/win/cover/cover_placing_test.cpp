@@ -270,7 +270,15 @@ TEST_F(CoverWindowTest, AnArrowOrACloseBehindAHeldKeysRepeatsComesWithinTwoOrThr
     }
     ASSERT_TRUE(done());
     EXPECT_LE(fetches, c.fetches);
-    // Nothing more comes of the keys.
+    // Where the step puts it (the first case leaves the cover partly off the screen, and a window
+    // manager may pull it on at the next size, which the cover puts back), and nothing more comes of
+    // the keys.
+    const RECT want = {start.left + c.dx, start.top, start.right + c.dx + c.dw, start.bottom};
+    for (const ULONGLONG settle_end = GetTickCount64() + 3000; GetTickCount64() < settle_end;) {
+      const RECT now = WindowRect(CoverWindow);
+      if (EqualRect(&now, &want)) break;
+      FetchNextOf({}, 20);
+    }
     FetchNextOf({}, 100);
     const RECT end_rect = WindowRect(CoverWindow);
     EXPECT_EQ(end_rect.left, start.left + c.dx);

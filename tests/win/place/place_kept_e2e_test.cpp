@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "cover_on_display.h"
+#include "key_input.h"
 #include "ombrivo_process.h"
 #include "process_windows.h"
 #include "x_window_win32.h"
@@ -89,6 +91,60 @@ TEST(CoverPlaceKept, AnArrowTapJustAfterTheShowIsKeptRelativeToTheAskedPlace) {
     ExpectStandsAt(p, {shown.left - 1, shown.top, shown.right - 1, shown.bottom});
     ASSERT_TRUE(p.CloseAfterEvents());
     EXPECT_EQ(p.IniBytes(), IniText(moved));
+  }
+}
+
+// Partly off the screen, the cover is sized and moved by the keys and stands where they put it: a
+// window manager may pull such a window onto the screen when it is sized (xfwm4 does), and the cover
+// goes back where the keys put it, framed and borderless, and is saved there.
+TEST(CoverPlaceKept, PartlyOffTheScreenTheKeysSizeAndMoveItWhereTheySay) {
+  const int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
+  struct Case {
+    const char* name;
+    int x, y, border;
+  } cases[] = {
+      {"framed, 80 px off the left edge", -80, 200, 1},
+      {"borderless, past the right and bottom edges", screen_w - 200, screen_h - 150, 0},
+  };
+  struct Step {
+    std::initializer_list<WORD> held;
+    WORD key;
+    long dx, dy, dw, dh;
+  } steps[] = {
+      {{VK_CONTROL}, VK_RIGHT, 0, 0, 1, 0},
+      {{VK_CONTROL, VK_SHIFT}, VK_DOWN, 0, 0, 0, 10},
+      {{VK_SHIFT}, VK_LEFT, -10, 0, 0, 0},
+      {{VK_CONTROL}, VK_LEFT, 0, 0, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniValues v;
+    v.pos_x = c.x;
+    v.pos_y = c.y;
+    v.border = c.border;
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.Start(IniText(v)));
+    RECT want = WindowRectOf(p.Window);
+    ExpectStandsAt(p, want);
+    if (HasFatalFailure()) return;
+    SetForegroundWindow(p.Window);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == p.Window; }, 5000));
+    for (const Step& s : steps) {
+      SCOPED_TRACE("key " + std::to_string(s.key));
+      want = {want.left + s.dx, want.top + s.dy, want.right + s.dx + s.dw, want.bottom + s.dy + s.dh};
+      v.pos_x += s.dx;
+      v.pos_y += s.dy;
+      v.size_x += s.dw;
+      v.size_y += s.dh;
+      TypeKey(s.held, s.key);
+      ExpectStandsAt(p, want);
+      // Still there once a window manager's answer to the size would have come and gone.
+      PumpMessages(300);
+      ExpectStandsAt(p, want);
+      if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(p.CloseAfterEvents());
+    EXPECT_EQ(p.IniBytes(), IniText(v));
   }
 }
 
