@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "cover_on_display.h"
 #include "key_input.h"
@@ -19,21 +20,28 @@ namespace {
 
 using namespace wintest;
 
-TEST(CoverPlaceKept, PartlyOffTheScreenItComesBackThereRunAfterRunAndThroughSansBordure) {
+// The covers partly off the screen that the tests place, framed and borderless.
+struct PartlyOff {
+  const char* name;
+  IniValues values;
+};
+std::vector<PartlyOff> PartlyOffPlaces() {
   const int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
-  struct Case {
-    const char* name;
-    int x, y, border;
-  } cases[] = {
-      {"framed, 80 px off the left edge", -80, 200, 1},
-      {"borderless, past the right and bottom edges", screen_w - 200, screen_h - 150, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  auto at = [](int x, int y, int border) {
     IniValues v;
-    v.pos_x = c.x;
-    v.pos_y = c.y;
-    v.border = c.border;
+    v.pos_x = x;
+    v.pos_y = y;
+    v.border = border;
+    return v;
+  };
+  return {{"framed, 80 px off the left edge", at(-80, 200, 1)},
+          {"borderless, past the right and bottom edges", at(screen_w - 200, screen_h - 150, 0)}};
+}
+
+TEST(CoverPlaceKept, PartlyOffTheScreenItComesBackThereRunAfterRunAndThroughSansBordure) {
+  for (const PartlyOff& c : PartlyOffPlaces()) {
+    SCOPED_TRACE(c.name);
+    const IniValues& v = c.values;
     const std::string file = IniText(v);
     OmbrivoProcess p;
     ASSERT_TRUE(p.MakeFolder("place-kept", file));
@@ -43,8 +51,8 @@ TEST(CoverPlaceKept, PartlyOffTheScreenItComesBackThereRunAfterRunAndThroughSans
       ASSERT_TRUE(p.Restart());
       if (run == 0) {
         outline = WindowRectOf(p.Window);
-        ASSERT_EQ(outline.left, c.x);
-        ASSERT_EQ(outline.top, c.y);
+        ASSERT_EQ(outline.left, v.pos_x);
+        ASSERT_EQ(outline.top, v.pos_y);
       }
       ExpectStandsAt(p, outline);
       if (HasFatalFailure()) return;
@@ -53,9 +61,9 @@ TEST(CoverPlaceKept, PartlyOffTheScreenItComesBackThereRunAfterRunAndThroughSans
     }
     // Sans Bordure both ways: each hides and shows the cover, and each show is mapped anew.
     ASSERT_TRUE(p.Restart());
-    ASSERT_NO_FATAL_FAILURE(ToggleFrame(p, c.border == 0));
+    ASSERT_NO_FATAL_FAILURE(ToggleFrame(p, v.border == 0));
     ExpectStandsAt(p, outline);
-    ASSERT_NO_FATAL_FAILURE(ToggleFrame(p, c.border != 0));
+    ASSERT_NO_FATAL_FAILURE(ToggleFrame(p, v.border != 0));
     ExpectStandsAt(p, outline);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(p.CloseAfterEvents());
@@ -98,14 +106,6 @@ TEST(CoverPlaceKept, AnArrowTapJustAfterTheShowIsKeptRelativeToTheAskedPlace) {
 // window manager may pull such a window onto the screen when it is sized (xfwm4 does), and the cover
 // goes back where the keys put it, framed and borderless, and is saved there.
 TEST(CoverPlaceKept, PartlyOffTheScreenTheKeysSizeAndMoveItWhereTheySay) {
-  const int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
-  struct Case {
-    const char* name;
-    int x, y, border;
-  } cases[] = {
-      {"framed, 80 px off the left edge", -80, 200, 1},
-      {"borderless, past the right and bottom edges", screen_w - 200, screen_h - 150, 0},
-  };
   struct Step {
     std::initializer_list<WORD> held;
     WORD key;
@@ -116,12 +116,9 @@ TEST(CoverPlaceKept, PartlyOffTheScreenTheKeysSizeAndMoveItWhereTheySay) {
       {{VK_SHIFT}, VK_LEFT, -10, 0, 0, 0},
       {{VK_CONTROL}, VK_LEFT, 0, 0, -1, 0},
   };
-  for (const Case& c : cases) {
+  for (const PartlyOff& c : PartlyOffPlaces()) {
     SCOPED_TRACE(c.name);
-    IniValues v;
-    v.pos_x = c.x;
-    v.pos_y = c.y;
-    v.border = c.border;
+    IniValues v = c.values;
     OmbrivoProcess p;
     ASSERT_TRUE(p.Start(IniText(v)));
     RECT want = WindowRectOf(p.Window);
