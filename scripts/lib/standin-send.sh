@@ -49,15 +49,32 @@ standin_settings() {
   return 1
 }
 
-# standin_start OPTION...: starts the stand-in with OPTIONs in the background and waits until it
-# answers (up to 30 s); fails, saying so, when it never does.
+# standin_start OPTION...: starts the stand-in with OPTIONs in the background (its start's process id in
+# standin_pid) and waits until it answers (up to 30 s). A start the busy session refuses (start.exe's
+# message on standard output, and the start ends) is made again within 10 s, and standard error says so;
+# when it never answers, standard error says what its start printed and whether it still runs.
 standin_start() {
-  "${standin_cmd[@]}" "$@" </dev/null >/dev/null 2>&1 &
-  local end=$((SECONDS + 30))
+  local out end=$((SECONDS + 30)) refused_end=$((SECONDS + 10)) said
+  out=$(mktemp)
+  "${standin_cmd[@]}" "$@" </dev/null >"$out" 2>/dev/null &
+  standin_pid=$!
   until [[ $(send ping 2>/dev/null) == pong ]]; do
-    ((SECONDS < end)) || { echo "the stand-in did not start" >&2; return 1; }
+    if ! kill -0 "$standin_pid" 2>/dev/null && [[ $(head -c 40 "$out") == "Application could not be started"* ]] &&
+      ((SECONDS < refused_end)); then
+      echo "Wine refused to start the stand-in; starting it again" >&2
+      "${standin_cmd[@]}" "$@" </dev/null >"$out" 2>/dev/null &
+      standin_pid=$!
+    fi
+    if ((SECONDS >= end)); then
+      said=$(head -c 200 "$out" | tr -d '\r' | tr '\n' ' ')
+      kill -0 "$standin_pid" 2>/dev/null && said="${said:+$said; }its start still runs" || said="${said:+$said; }its start ended"
+      echo "the stand-in did not start: $said" >&2
+      rm -f "$out"
+      return 1
+    fi
     sleep 0.3
   done
+  rm -f "$out"
 }
 
 # standin_wait_polled N: waits until the stand-in has served N exchanges (a client has shaken hands

@@ -102,9 +102,13 @@ set_byte() {  # set_byte NAME VALUE: the stand-in's byte set, or the test fails 
 }
 
 start_standin() {
-  (cd "$work" && exec "$run" "$standin" --pos 40 40 --dimmer-offset 0x66C0 --dimmer 255 </dev/null >/dev/null 2>&1) &
-  pids+=($!)
-  until_ok 30 eval '[[ $(send ping) == pong ]]' || fail "the stand-in did not start"
+  local ok=1
+  pushd "$work" >/dev/null
+  standin_start --pos 40 40 --dimmer-offset 0x66C0 --dimmer 255 2>"$work/standin-start.err" || ok=
+  pids+=("$standin_pid")
+  popd >/dev/null
+  cat "$work/standin-start.err" >&2
+  [[ -n $ok ]] || fail "$(tail -n 1 "$work/standin-start.err")"
   until_ok 10 x_shows "Ombrivo stand-in - FSUIPC server" || fail "the stand-in's window is not on the display"
 }
 start_standin
