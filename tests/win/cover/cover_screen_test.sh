@@ -28,8 +28,7 @@ screen_shows() {  # screen_shows COVER_RGB RED_RGB
   [[ $(pixel "$cx" "$cy") == "$1" && $(pixel "$rx" "$ry") == "$2" ]]
 }
 
-(cd "$work" && exec "$run" "$demo" </dev/null >/dev/null 2>&1) &
-pids+=($!)
+start_program "$work" "$demo"
 until_ok 30 state_is 255 || fail "the demo did not start"
 read -r _ cx cy rx ry <"$work/state"
 until_ok 10 screen_shows 0,0,0 255,0,0 ||
@@ -52,8 +51,7 @@ wait "${pids[0]}"
 
 # The real program's window shows the program icon (the class icon becomes the X icon).
 mkdir "$work/exe"
-(cd "$work/exe" && exec "$run" "$exe" </dev/null >/dev/null 2>&1) &
-pids+=($!)
+start_program "$work/exe" "$exe"
 cover_x_window() {
   local id
   for id in $(xdotool search --class '^ombrivo\.exe$' 2>/dev/null); do

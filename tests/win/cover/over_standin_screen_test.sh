@@ -125,8 +125,7 @@ px=$((gx + gw - 20)) py=$((top + 110)) qx=$((gx + gw + 40)) qy=$((top + 110))
 panel_seen() { local got=($(patch "$qx" "$qy")); ((${#got[@]} == 3 && got[0] < 70 && got[2] > 170)); }
 start_panel() {  # start_panel X [OPTION...]: the other program's window at X, top
   local x=$1; shift
-  (cd "$work" && exec "$run" "$panel" "$x" "$top" "$gw" 170 "$@" </dev/null >/dev/null 2>&1) &
-  pids+=($!)
+  start_program "$work" "$panel" "$x" "$top" "$gw" 170 "$@"
   until_ok 20 x_shows "Popped-out panel" || fail "the other program's window is not on the display"
 }
 panel_beside() {
@@ -146,16 +145,14 @@ case $case in
   topmost-before-third)
     start_panel "$left"
     panel_beside
-    ("$run" "$helpers/other_program_window.exe" </dev/null >/dev/null 2>&1) &
-    pids+=($!)
+    start_program "$work" "$helpers/other_program_window.exe"
     until_ok 20 x_shows "Another program" || fail "the third program's window is not on the display"
     ;;
 esac
 
 mkdir "$work/ombrivo"
 standin_settings "$work/ombrivo/Ombrivo.ini" || fail "no settings file from the stand-in"
-(cd "$work/ombrivo" && exec "$run" "$exe" </dev/null >/dev/null 2>&1) &
-pids+=($!)
+start_program "$work/ombrivo" "$exe"
 until_ok 30 eval '(( $(send stats | awk "{print \$2}") >= 5 ))' || fail "Ombrivo did not connect to the stand-in"
 case $case in
   topmost-before-*) stays_black "$px" "$py" "the top-most window opened before the cover, under it" ;;
@@ -262,8 +259,7 @@ case $case in
     stays_black "$ux" "$uy" "its top-most popup shown over the cover without activation"
     ;;
   activation)
-    ("$run" "$helpers/other_program_window.exe" "$bx" "$top" --watch </dev/null >/dev/null 2>&1) &
-    pids+=($!)
+    start_program "$work" "$helpers/other_program_window.exe" "$bx" "$top" --watch
     until_ok 20 x_shows "Another program" || fail "the other program's window is not on the display"
     click $((bx + 120)) $((top + 80))
     until_ok 10 x_shows "Another program active" || fail "the other program's window clicked did not become the foreground"

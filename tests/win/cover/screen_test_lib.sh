@@ -15,6 +15,29 @@
 screen_lib_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 source "$screen_lib_root/scripts/lib/standin-send.sh"
 
+# start_program DIR PROGRAM ARG...: PROGRAM started in DIR in the background through run, added to pids
+# (whose kill ends it too). A start the busy session refuses (start.exe's "Application could not be
+# started" on standard output, and the start ends) is made again within 10 s, and standard error says so.
+start_program() {
+  local dir=$1; shift
+  (
+    cd "$dir" || exit 1
+    child=
+    trap '[[ -n $child ]] && kill "$child" 2>/dev/null; exit 143' TERM
+    out=$(mktemp) end=$((SECONDS + 10))
+    while :; do
+      "$run" "$@" </dev/null >"$out" 2>/dev/null &
+      child=$!
+      wait "$child"
+      [[ $(head -c 40 "$out") == "Application could not be started"* ]] && ((SECONDS < end)) || break
+      echo "Wine refused to start ${1##*/}; starting it again" >&2
+      sleep 0.2
+    done
+    rm -f "$out"
+  ) &
+  pids+=($!)
+}
+
 until_ok() {  # until_ok SECONDS COMMAND...: polls the command every 0.1 s until it succeeds or time runs out
   local end=$((SECONDS + $1)); shift
   until "$@"; do ((SECONDS < end)) || return 1; sleep 0.1; done
