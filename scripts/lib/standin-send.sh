@@ -6,6 +6,10 @@
 # standin_cmd to the command that starts the stand-in (for example: standin_cmd=(wine ./OmbrivoStandin.exe)).
 standin_cmd=()
 
+# start_refused FILE: FILE holds what a start printed on standard output, and that is Wine's start.exe
+# saying it refused the start.
+start_refused() { [[ $(head -c 40 "$1") == "Application could not be started"* ]]; }
+
 # standin_ask FILE COMMAND...: the stand-in's answer to COMMAND, as it wrote it (CR LF), into FILE;
 # the exit status is the stand-in's. Fails (status 125) when every start for 10 s was refused.
 standin_ask() {
@@ -13,7 +17,7 @@ standin_ask() {
   while :; do
     # (&& ||: a caller under set -e gets the status, not an exit)
     "${standin_cmd[@]}" --send "$@" </dev/null >"$file" 2>/dev/null && rc=0 || rc=$?
-    [[ $(head -c 40 "$file") == "Application could not be started"* ]] || return $rc
+    start_refused "$file" || return $rc
     if ((SECONDS >= end)); then
       echo "Wine refused every start of the stand-in for \"--send $*\" for 10 s: $(head -c 200 "$file" | tr -d '\r')" >&2
       return 125
@@ -59,8 +63,7 @@ standin_start() {
   "${standin_cmd[@]}" "$@" </dev/null >"$out" 2>/dev/null &
   standin_pid=$!
   until [[ $(send ping 2>/dev/null) == pong ]]; do
-    if ! kill -0 "$standin_pid" 2>/dev/null && [[ $(head -c 40 "$out") == "Application could not be started"* ]] &&
-      ((SECONDS < refused_end)); then
+    if ! kill -0 "$standin_pid" 2>/dev/null && start_refused "$out" && ((SECONDS < refused_end)); then
       echo "Wine refused to start the stand-in; starting it again" >&2
       "${standin_cmd[@]}" "$@" </dev/null >"$out" 2>/dev/null &
       standin_pid=$!

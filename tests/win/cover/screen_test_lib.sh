@@ -29,7 +29,7 @@ start_program() {
       "$run" "$@" </dev/null >"$out" 2>/dev/null &
       child=$!
       wait "$child"
-      [[ $(head -c 40 "$out") == "Application could not be started"* ]] && ((SECONDS < end)) || break
+      start_refused "$out" && ((SECONDS < end)) || break
       echo "Wine refused to start ${1##*/}; starting it again" >&2
       sleep 0.2
     done
