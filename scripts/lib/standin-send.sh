@@ -53,21 +53,32 @@ standin_settings() {
   return 1
 }
 
-# standin_start OPTION...: starts the stand-in with OPTIONs in the background (its start's process id in
-# standin_pid) and waits until it answers (up to 30 s). A start the busy session refuses (start.exe's
-# message on standard output, and the start ends) is made again within 10 s, and standard error says so;
-# when it never answers, standard error says what its start printed and whether it still runs.
+# start_retried NAME OUT COMMAND...: runs COMMAND (standard output into OUT) until the busy session
+# takes it: a start refused (start.exe's message in OUT, and the start ends) is made again within 10 s,
+# and standard error names NAME; then the status is COMMAND's. Run it in the background in a subshell,
+# ( start_retried ... ) &, whose TERM ends the start it is running too.
+start_retried() {
+  local name=$1 out=$2 end=$((SECONDS + 10)) child= rc; shift 2
+  trap '[[ -n $child ]] && kill "$child" 2>/dev/null; exit 143' TERM
+  while :; do
+    "$@" </dev/null >"$out" 2>/dev/null &
+    child=$!
+    wait "$child" && rc=0 || rc=$?
+    start_refused "$out" && ((SECONDS < end)) || return $rc
+    echo "Wine refused to start $name; starting it again" >&2
+    sleep 0.2
+  done
+}
+
+# standin_start OPTION...: starts the stand-in with OPTIONs in the background through start_retried
+# (whose process id is in standin_pid; its TERM ends the stand-in) and waits until it answers (up to
+# 30 s); when it never answers, standard error says what its start printed and whether it still runs.
 standin_start() {
-  local out end=$((SECONDS + 30)) refused_end=$((SECONDS + 10)) said
+  local out end=$((SECONDS + 30)) said
   out=$(mktemp)
-  "${standin_cmd[@]}" "$@" </dev/null >"$out" 2>/dev/null &
+  ( start_retried "the stand-in" "$out" "${standin_cmd[@]}" "$@" ) &
   standin_pid=$!
   until [[ $(send ping 2>/dev/null) == pong ]]; do
-    if ! kill -0 "$standin_pid" 2>/dev/null && start_refused "$out" && ((SECONDS < refused_end)); then
-      echo "Wine refused to start the stand-in; starting it again" >&2
-      "${standin_cmd[@]}" "$@" </dev/null >"$out" 2>/dev/null &
-      standin_pid=$!
-    fi
     if ((SECONDS >= end)); then
       said=$(head -c 200 "$out" | tr -d '\r' | tr '\n' ' ')
       kill -0 "$standin_pid" 2>/dev/null && said="${said:+$said; }its start still runs" || said="${said:+$said; }its start ended"

@@ -15,26 +15,12 @@
 screen_lib_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 source "$screen_lib_root/scripts/lib/standin-send.sh"
 
-# start_program DIR PROGRAM ARG...: PROGRAM started in DIR in the background through run, added to pids
-# (whose kill ends it too). A start the busy session refuses (start.exe's "Application could not be
-# started" on standard output, and the start ends) is made again within 10 s, and standard error says so.
+# start_program DIR PROGRAM ARG...: PROGRAM started in DIR in the background through run and
+# start_retried (a start the busy session refuses is made again), added to pids (whose kill ends it too).
+started=0  # starts so far: each one's output has a file of its own
 start_program() {
-  local dir=$1; shift
-  (
-    cd "$dir" || exit 1
-    child=
-    trap '[[ -n $child ]] && kill "$child" 2>/dev/null; exit 143' TERM
-    out=$(mktemp) end=$((SECONDS + 10))
-    while :; do
-      "$run" "$@" </dev/null >"$out" 2>/dev/null &
-      child=$!
-      wait "$child"
-      start_refused "$out" && ((SECONDS < end)) || break
-      echo "Wine refused to start ${1##*/}; starting it again" >&2
-      sleep 0.2
-    done
-    rm -f "$out"
-  ) &
+  local dir=$1 out="$work/start.$((++started)).out"; shift
+  ( cd "$dir" && start_retried "${1##*/}" "$out" "$run" "$@" ) &
   pids+=($!)
 }
 
