@@ -7,8 +7,8 @@
 standin_cmd=()
 
 # start_refused FILE: FILE holds what a start printed on standard output, and that is Wine's start.exe
-# saying it refused the start.
-start_refused() { [[ $(head -c 40 "$1") == "Application could not be started"* ]]; }
+# saying it refused the start. A FILE its caller has removed (the start was taken) is no refusal.
+start_refused() { [[ $(head -c 40 "$1" 2>/dev/null) == "Application could not be started"* ]]; }
 
 # standin_ask FILE COMMAND...: the stand-in's answer to COMMAND, as it wrote it (CR LF), into FILE;
 # the exit status is the stand-in's. Fails (status 125) when every start for 10 s was refused.
