@@ -45,6 +45,8 @@ HWND ReplyWindow() {
 
 }  // namespace
 
+std::string StandinThawEventName(DWORD standin_pid) { return "OmbrivoStandinThaw:" + std::to_string(standin_pid); }
+
 HWND FindStandinWindow(DWORD pid) {
   FindState state{pid, nullptr};
   EnumWindows(FindProc, reinterpret_cast<LPARAM>(&state));

@@ -11,6 +11,11 @@ inline constexpr const char* kStandinProperty = "OmbrivoStandin";
 inline constexpr ULONG_PTR kStandinCommandTag = 0x4F4D5331;  // "OMS1"
 inline constexpr ULONG_PTR kStandinReplyTag = 0x4F4D5332;    // "OMS2"
 
+// "freeze": the stand-in's next link message waits, its window thread stopped dead as a hung
+// simulator's, until the event of this name (made by whoever froze it) is set, at most kFreezeMs.
+inline constexpr DWORD kFreezeMs = 120000;
+std::string StandinThawEventName(DWORD standin_pid);
+
 // The stand-in window of process pid, or of any stand-in when pid is 0; null when there is none.
 HWND FindStandinWindow(DWORD pid);
 

@@ -99,6 +99,10 @@ std::string RunStandinCommand(const std::vector<std::string>& words) {
     *w.field = static_cast<uint32_t>(a);
     return "ok";
   }
+  if (name == "freeze" && n == 1) {
+    s.Frozen = true;
+    return "ok";
+  }
   if (name == "reply" && n == 2) {
     // Any 32-bit value, given as a number or as a negative decimal.
     char* end = nullptr;

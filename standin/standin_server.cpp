@@ -56,6 +56,7 @@ void ResetStandinServer() {
   StandinServer.OnlyPid = 0;
   StandinServer.Reply = 1;
   StandinServer.HangMs = 0;
+  StandinServer.Frozen = false;
   StandinServer.Rewrite = HeaderRewrite::None;
   StandinServer.RewriteIndex = 0;
   StandinServer.RewriteValue = 0;

@@ -31,6 +31,7 @@ struct StandinServerRecord {
   uint32_t OnlyPid;                // non-zero: every other client is refused (reply 0) and not logged
   int32_t Reply;                   // 1 serves; any other value is returned without serving
   uint32_t HangMs;                 // each message waits this long before it is handled
+  bool Frozen;                     // the next message waits until the stand-in is thawed (see the channel)
   HeaderRewrite Rewrite;           // after serving, rewrite a header field of record RewriteIndex
   uint32_t RewriteIndex;
   uint32_t RewriteValue;

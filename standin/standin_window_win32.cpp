@@ -114,6 +114,13 @@ void Paint(HWND hwnd) {
 // One message of the link protocol: find the client's area from the atom's name and serve it.
 LRESULT ServeClient(WPARAM wparam) {
   if (StandinServer.HangMs) Sleep(StandinServer.HangMs);
+  if (StandinServer.Frozen) {
+    StandinServer.Frozen = false;
+    // Not a message wait: nothing sent to this thread is handled until the thaw.
+    HANDLE thaw = OpenEventA(SYNCHRONIZE, FALSE, StandinThawEventName(GetCurrentProcessId()).c_str());
+    WaitForSingleObject(thaw ? thaw : GetCurrentProcess(), kFreezeMs);
+    if (thaw) CloseHandle(thaw);
+  }
   char name[256];
   if (!GlobalGetAtomNameA(static_cast<ATOM>(wparam), name, sizeof name)) return 0;
   const uint32_t pid = ClientPidFromName(name);

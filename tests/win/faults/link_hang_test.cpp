@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "link_fault_fixture.h"
+#include "standin/standin_channel_win32.h"
 
 namespace faults {
 namespace {
@@ -15,11 +16,20 @@ namespace {
 const SimBytes kOn{1, 1, 100};
 const SimBytes kOnDim{1, 1, 30};
 
-// The server's one thread stops dead: messages queue up and nothing is answered.
+// The server's one thread stops dead, as a hung simulator's: messages queue up and nothing is
+// answered until the test lets it go. A wait of the stand-in's own, not a SuspendThread from here:
+// suspending another process's thread while other tests ran crashed Wine's server now and then.
 struct Frozen {
-  HANDLE Thread;
-  explicit Frozen(HANDLE thread) : Thread(thread) { EXPECT_NE(SuspendThread(Thread), static_cast<DWORD>(-1)); }
-  ~Frozen() { ResumeThread(Thread); }
+  HANDLE Thaw;
+  explicit Frozen(standin::Standin& server)
+      : Thaw(CreateEventA(nullptr, TRUE, FALSE, StandinThawEventName(server.Process.pid).c_str())) {
+    EXPECT_NE(Thaw, nullptr);
+    EXPECT_EQ(server.Send("freeze"), "ok");
+  }
+  ~Frozen() {
+    SetEvent(Thaw);
+    CloseHandle(Thaw);
+  }
 };
 
 std::string Field(const std::string& ini, const std::string& key) {
@@ -39,7 +49,7 @@ TEST_F(LinkFaultTest, HungServerHoldsTheLinkButNeverTheWindow) {
   const POINT moved{start.left + 37, start.top + 23};
 
   {
-    Frozen hung(standin_->Process.thread);
+    Frozen hung(*standin_);
     const ULONGLONG hung_at = GetTickCount64();
     int answers = 0;
     ULONGLONG slowest = 0;
@@ -73,7 +83,7 @@ TEST_F(LinkFaultTest, HungServerHoldsTheLinkButNeverTheWindow) {
   ExpectNoGrowth(before, "after the hang");
 
   {
-    Frozen hung(standin_->Process.thread);
+    Frozen hung(*standin_);
     wintest::PumpMessages(500);
     EXPECT_TRUE(ombrivo_.ShowsConnected()) << "the exchange is still waiting";
     const ULONGLONG asked = GetTickCount64();

@@ -176,6 +176,7 @@ TEST_F(StandinServerTest, Commands) {
       {"corrupt banana 0 9", "error: bad arguments"},
       {"corrupt off", "ok"},
       {"hang", "0"},
+      {"freeze", "ok"},
       {"stats", "exchanges 0 client-version 0"},
       {"log", ""},
       {"frobnicate", "error: unknown command 'frobnicate'"},
@@ -183,6 +184,7 @@ TEST_F(StandinServerTest, Commands) {
   };
   for (const Case& c : cases) EXPECT_EQ(RunStandinCommand(SplitCommand(c.command)), c.reply) << c.command;
   EXPECT_EQ(StandinServer.Reply, -1);
+  EXPECT_TRUE(StandinServer.Frozen);
 }
 
 }  // namespace
