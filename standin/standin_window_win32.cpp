@@ -41,6 +41,7 @@ struct WindowState {
   bool DrawnPowered = false;
   int DrawnLamp = -1;
   std::string ShownInfo;
+  bool InCommand = false;  // a command is being handled and answered
 };
 
 WindowState State;
@@ -114,7 +115,7 @@ void Paint(HWND hwnd) {
 // One message of the link protocol: find the client's area from the atom's name and serve it.
 LRESULT ServeClient(WPARAM wparam) {
   if (StandinServer.HangMs) Sleep(StandinServer.HangMs);
-  if (StandinServer.Frozen) {
+  if (StandinServer.Frozen && !State.InCommand) {
     StandinServer.Frozen = false;
     // Not a message wait: nothing sent to this thread is handled until the thaw.
     HANDLE thaw = OpenEventA(SYNCHRONIZE, FALSE, StandinThawEventName(GetCurrentProcessId()).c_str());
@@ -232,7 +233,11 @@ LRESULT CALLBACK StandinWindowProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
       const COPYDATASTRUCT* data = reinterpret_cast<const COPYDATASTRUCT*>(lparam);
       if (!data || data->dwData != kStandinCommandTag) return FALSE;
       const std::string command(static_cast<const char*>(data->lpData), data->cbData);
+      // While the answer is sent, link messages sent to us are handled: none may freeze before the
+      // command has returned, or the command's sender waits on our freeze.
+      State.InCommand = true;
       AnswerStandinCommand(reinterpret_cast<HWND>(wparam), HandleCommand(command));
+      State.InCommand = false;
       Refresh();
       return TRUE;
     }

@@ -22,7 +22,9 @@ const SimBytes kOnDim{1, 1, 30};
 struct Frozen {
   HANDLE Thaw;
   explicit Frozen(standin::Standin& server)
-      : Thaw(CreateEventA(nullptr, TRUE, FALSE, StandinThawEventName(server.Process.pid).c_str())) {
+      // Auto-reset: one thaw lets one freeze go, even one that had not begun, and a thaw the stand-in has
+      // not closed yet never lets the next freeze go.
+      : Thaw(CreateEventA(nullptr, FALSE, FALSE, StandinThawEventName(server.Process.pid).c_str())) {
     EXPECT_NE(Thaw, nullptr);
     EXPECT_EQ(server.Send("freeze"), "ok");
   }
@@ -37,6 +39,27 @@ std::string Field(const std::string& ini, const std::string& key) {
   if (at == std::string::npos) return "<missing>";
   const size_t from = at + key.size() + 4;
   return ini.substr(from, ini.find_first_of("\r\n", from) - from);
+}
+
+// The stand-in answers "freeze" while Ombrivo polls it about every 10 ms: a link message that comes
+// while the answer is on its way is served, the freeze starts after the command, not inside it, and
+// each thaw lets its own freeze go.
+TEST_F(LinkFaultTest, TheStandinAnswersItsFreezeWhileTheLinkPolls) {
+  StartStandin(kOn);
+  ExpectFollowing(kOn);
+  constexpr int kFreezes = 40;
+  for (int i = 0; i < kFreezes; ++i) {
+    Frozen hung(*standin_);
+    if (HasFailure()) FAIL() << "freeze " << i + 1 << " of " << kFreezes << " was not answered";
+    // Seen to stop the stand-in, then let go.
+    ASSERT_TRUE(wintest::WaitUntil(
+        [&] {
+          DWORD_PTR ignored = 0;
+          return !SendMessageTimeoutA(standin_->Window, WM_NULL, 0, 0, SMTO_BLOCK, 50, &ignored);
+        },
+        5000))
+        << "freeze " << i + 1 << " never stopped the stand-in";
+  }
 }
 
 TEST_F(LinkFaultTest, HungServerHoldsTheLinkButNeverTheWindow) {
