@@ -22,8 +22,8 @@ const SimBytes kOnDim{1, 1, 30};
 struct Frozen {
   HANDLE Thaw;
   explicit Frozen(standin::Standin& server)
-      // Auto-reset: one thaw lets one freeze go, even one that had not begun, and a thaw the stand-in has
-      // not closed yet never lets the next freeze go.
+      // Auto-reset: a thaw the stand-in has not closed yet never lets the next freeze go. A thaw before the
+      // freeze began is lost with the event, so a test lets go only a freeze that has begun.
       : Thaw(CreateEventA(nullptr, FALSE, FALSE, StandinThawEventName(server.Process.pid).c_str())) {
     EXPECT_NE(Thaw, nullptr);
     EXPECT_EQ(server.Send("freeze"), "ok");
@@ -43,7 +43,7 @@ std::string Field(const std::string& ini, const std::string& key) {
 
 // The stand-in answers "freeze" while Ombrivo polls it about every 10 ms: a link message that comes
 // while the answer is on its way is served, the freeze starts after the command, not inside it, and
-// each thaw lets its own freeze go.
+// each thaw lets only its own freeze go.
 TEST_F(LinkFaultTest, TheStandinAnswersItsFreezeWhileTheLinkPolls) {
   StartStandin(kOn);
   ExpectFollowing(kOn);
