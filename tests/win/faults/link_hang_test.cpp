@@ -18,7 +18,7 @@ const SimBytes kOnDim{1, 1, 30};
 
 // The server's one thread stops dead, as a hung simulator's: messages queue up and nothing is
 // answered until the test lets it go. A wait of the stand-in's own, not a SuspendThread from here:
-// suspending another process's thread while other tests ran crashed Wine's server now and then.
+// Wine's server crashed now and then while this test held the stand-in's thread suspended.
 struct Frozen {
   HANDLE Thaw;
   explicit Frozen(standin::Standin& server)
