@@ -96,6 +96,29 @@ void MoveToAndLetItLand(const OmbrivoProcess& p, int x, int y, bool during_fade 
   }
 }
 
+// Waits until the cover is at rest: the display has shown it where Win32 has it for a while, and every
+// event is handled. A window manager that answers a change late (the start's frame step, say) gives
+// the old place with its answer, and Wine takes that for the window's place, for good when the
+// window's place is asked for again before the answer to a move comes (as a minimise right after the
+// move asks): the move is then lost in Win32 itself, and Ombrivo can save no other place. So every
+// row's user acts on a cover at rest, as a user does; the file must then keep each move.
+void LetItRest(const OmbrivoProcess& p) {
+  ULONGLONG since = 0;
+  XPlace shown;
+  const bool rests = WaitUntil(
+      [&] {
+        if (!XShowsAt(p.Window, WindowRectOf(p.Window))) return (since = 0), false;
+        if (since == 0) since = GetTickCount64();
+        return GetTickCount64() - since >= kLandedMs;
+      },
+      10000);
+  ReadXPlace(p.Window, shown);
+  ASSERT_TRUE(rests) << "the display never showed the cover where Win32 has it: Win32 at "
+                     << RectText(WindowRectOf(p.Window)) << ", the display at " << RectText(shown.Outline)
+                     << (shown.Viewable ? "" : " (not viewable)");
+  ASSERT_TRUE(p.WaitEventsHandled());
+}
+
 // Moves the cover and makes its outline (and so its black area) wider and taller by dw, dh.
 void MoveAndGrow(const OmbrivoProcess& p, int x, int y, int dw, int dh) {
   const RECT r = WindowRectOf(p.Window);
@@ -198,12 +221,13 @@ struct Row {
   bool Reopen = true;
 };
 
-// Each row from its own start, then the next start from the file it saved.
+// Each row from its own start, once the cover is at rest, then the next start from the file it saved.
 void ExpectEachSaved(const std::vector<Row>& rows) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Name);
     OmbrivoProcess p;
     ASSERT_TRUE(p.Start(IniText(40, 50, 200, 150, 0, 20, 1, row.Border)));
+    ASSERT_NO_FATAL_FAILURE(LetItRest(p));
     standin::Standin server;
     if (row.Serve) {
       ASSERT_TRUE(server.Start("--only-pid " + std::to_string(p.Process.pid) + " --avionics 1"));
