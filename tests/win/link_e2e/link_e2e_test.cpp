@@ -101,7 +101,8 @@ TEST(LinkEndToEnd, TheSharedMemoryAtomIsGoneAfterExit) {
   };
   EXPECT_EQ(live_names().size(), 1u) << "the open link's atom, seen from here";
   EXPECT_TRUE(ombrivo.Close());
-  EXPECT_TRUE(live_names().empty());
+  const std::vector<std::string> left = live_names();
+  EXPECT_TRUE(left.empty()) << "after the exit the atom " << left.front() << " is still there";
 }
 
 }  // namespace

@@ -27,11 +27,14 @@ std::vector<uint32_t> LiveLinkNames(DWORD pid, uint32_t upto) {
 
 uint32_t LinkNameBound(ULONGLONG ms) { return static_cast<uint32_t>(ms / 500 + 32); }
 
-void DeleteLinkAtoms(DWORD pid, uint32_t upto) {
+int DeleteLinkAtoms(DWORD pid, uint32_t upto) {
+  int left = 0;
   for (uint32_t n = 1; n <= upto; ++n) {
     const std::string name = LinkName(pid, n);
+    if (GlobalFindAtomA(name.c_str()) != 0) ++left;
     while (const ATOM atom = GlobalFindAtomA(name.c_str())) GlobalDeleteAtom(atom);
   }
+  return left;
 }
 
 }  // namespace wintest

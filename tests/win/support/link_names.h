@@ -23,7 +23,8 @@ uint32_t LinkNameBound(ULONGLONG ms);
 // Deletes the global atoms of process pid's links 1..upto, however often each was added. Global atoms
 // outlive their process, and the session gives process ids out again: a process that did not close
 // its link (killed, or its exit could not take the link back) leaves names that a later process with
-// the same id would find alive as if they were its own. Only for a pid no running link uses.
-void DeleteLinkAtoms(DWORD pid, uint32_t upto);
+// the same id would find alive as if they were its own. Only for a pid no running link uses. Returns
+// how many links had left an atom.
+int DeleteLinkAtoms(DWORD pid, uint32_t upto);
 
 }  // namespace wintest

@@ -16,6 +16,10 @@ constexpr DWORD kStartBudgetMs = 20000;
 constexpr DWORD kEventsBudgetMs = 30000;
 // Neither of Ombrivo's titles, so a pass puts its own back.
 constexpr const char kTitleAskedFromOutside[] = "Ombrivo: are the events handled?";
+// How long an ended process of the session may have run opening links, for the names it may have
+// left: a screen test's Ombrivo.exe runs up to a minute or two. (Each name looked for is a round trip
+// to the session's server, and every launch looks.)
+constexpr ULONGLONG kLongestEndedRunMs = 2 * 60 * 1000;
 }  // namespace
 
 std::string IniText(const IniValues& v) {
@@ -68,7 +72,15 @@ bool OmbrivoProcess::Launch() {
   Window = nullptr;
   LaunchedAt = GetTickCount64();
   if (Locale.empty() && Environment.empty()) {
-    if (!Process.Start(ExeDir() + "Ombrivo.exe", "", Dir)) return false;
+    // Started suspended: the atoms an ended process of the same id left (a screen test's Ombrivo.exe,
+    // ended by a signal with its link open) are taken away before this one could add its own, which
+    // would otherwise outlive its exit as the leftover's second count.
+    if (!Process.Start(ExeDir() + "Ombrivo.exe", "", Dir, true)) return false;
+    const int left = DeleteLinkAtoms(Process.pid, LinkNameBound(kLongestEndedRunMs));
+    if (left > 0)
+      std::printf("(an ended process of id %lu had left %d link atoms: taken away before Ombrivo.exe ran)\n",
+                  static_cast<unsigned long>(Process.pid), left);
+    Process.Resume();
   } else {
     std::vector<std::string> variables = Environment;
     // LC_ALL and LC_CTYPE would outweigh LANG.

@@ -97,7 +97,7 @@ void ChildProcess::CloseHandles() {
   pid = 0;
 }
 
-bool ChildProcess::Start(const std::string& exe, const std::string& args, const std::string& cwd) {
+bool ChildProcess::Start(const std::string& exe, const std::string& args, const std::string& cwd, bool suspended) {
   CloseHandles();
   std::string cmd = "\"" + exe + "\"";
   if (!args.empty()) cmd += " " + args;
@@ -110,7 +110,7 @@ bool ChildProcess::Start(const std::string& exe, const std::string& args, const 
   // loaded runs: an Ombrivo.exe that never started, nothing of ours having run): asked again, within
   // a budget, as a user would start it again. Any other error is the caller's to see.
   const ULONGLONG end = GetTickCount64() + 10000;
-  while (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  while (!CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, FALSE, suspended ? CREATE_SUSPENDED : 0, nullptr,
                          cwd.empty() ? nullptr : cwd.c_str(), &si, &pi)) {
     const DWORD error = GetLastError();
     if (error != ERROR_INTERNAL_ERROR || GetTickCount64() >= end) {
@@ -124,6 +124,10 @@ bool ChildProcess::Start(const std::string& exe, const std::string& args, const 
   thread = pi.hThread;
   pid = pi.dwProcessId;
   return true;
+}
+
+void ChildProcess::Resume() {
+  if (thread) ResumeThread(thread);
 }
 
 void ChildProcess::Adopt(HANDLE started, DWORD id) {

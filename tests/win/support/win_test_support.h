@@ -43,8 +43,10 @@ struct ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();
   // Starts exe (full path) with the command-line tail args in folder cwd (empty: this process's).
-  // The handles of a process started earlier are let go first (that process is not ended).
-  bool Start(const std::string& exe, const std::string& args, const std::string& cwd);
+  // The handles of a process started earlier are let go first (that process is not ended). Started
+  // suspended, it runs nothing until Resume: its id is known before it runs.
+  bool Start(const std::string& exe, const std::string& args, const std::string& cwd, bool suspended = false);
+  void Resume();
   // Takes on a process started another way (linux_start.h), by its handle (all access) and id, in
   // place of one started earlier, as Start would.
   void Adopt(HANDLE started, DWORD id);
