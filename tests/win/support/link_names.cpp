@@ -31,8 +31,12 @@ int DeleteLinkAtoms(DWORD pid, uint32_t upto) {
   int left = 0;
   for (uint32_t n = 1; n <= upto; ++n) {
     const std::string name = LinkName(pid, n);
-    if (GlobalFindAtomA(name.c_str()) != 0) ++left;
-    while (const ATOM atom = GlobalFindAtomA(name.c_str())) GlobalDeleteAtom(atom);
+    bool had = false;
+    while (const ATOM atom = GlobalFindAtomA(name.c_str())) {
+      GlobalDeleteAtom(atom);
+      had = true;
+    }
+    if (had) ++left;
   }
   return left;
 }
