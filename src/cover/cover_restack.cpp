@@ -9,6 +9,7 @@ namespace {
 void Counted(uint64_t now_ms) {
   CoverRestackRecord& r = CoverRestack;
   ++r.Restacks;
+  r.OnTopAt = now_ms;
   r.LookAt = now_ms + kRestackLookMs;
   r.DueAt = 0;
 }
@@ -74,8 +75,40 @@ StackLook NextStackLook(const StackFacts& f) {
   return StackLook::Nothing;
 }
 
-bool RestackAfterLook(StackLook look, bool other_window_over_cover, uint64_t now_ms) {
-  if (!other_window_over_cover) return false;
-  if (look != StackLook::Foreground && look != StackLook::Overlap) return false;
+bool RestackAfterForeground(bool may_lie_over_cover, uint64_t now_ms) {
+  return may_lie_over_cover && Answer(now_ms);
+}
+
+bool RestackAfterOverlap(const LookFound& found, uint64_t now_ms) {
+  CoverRestackRecord& r = CoverRestack;
+  const bool changed = !r.Looked || found.Mark != r.LookMark;
+  r.Looked = true;
+  r.LookMark = found.Mark;
+  if (found.Before) return Answer(now_ms);
+  // A window already over the cover, with nothing touched since it last went on top, has stayed
+  // under it: no restack (each one costs the display and the window manager, and under some a frame).
+  if (!found.Over || !(changed || found.LastInputMs > r.OnTopAt)) return false;
   return Answer(now_ms);
+}
+
+bool MayLieOverCover(ScreenStacking stacking, const OtherWindow& w) {
+  switch (stacking) {
+    case ScreenStacking::Win32Order:
+      return w.BeforeCover;
+    case ScreenStacking::WindowManager:
+      return w.TopMost || w.BeforeCover;
+    case ScreenStacking::WineOwn:
+      return true;
+  }
+  return true;
+}
+
+RestackWay ChooseRestackWay(bool under_wine, bool answer, bool foreground_other, bool foreground_top_most,
+                            bool foreground_overlaps) {
+  // Out and in only where activation may be taken (under Wine, another program's window active), and
+  // not where that window is a normal one over the cover: openbox lays the cover below the active window
+  // for that moment, and the gauge shows through it.
+  const bool below_active_shows = foreground_overlaps && !foreground_top_most;
+  return under_wine && answer && foreground_other && !below_active_shows ? RestackWay::OutAndIn
+                                                                          : RestackWay::StepAside;
 }
