@@ -22,6 +22,13 @@
 #                  never the cover
 #   hidden-before  the stand-in gone, so nothing lies under the cover; a top-most window shown over it
 #                  without activation, behind 100 hidden top-most windows of its program in Win32's order
+#   dark           the unpowered cover's black area watched pixel by pixel (pixel_watch.c, a read every
+#                  few hundredths of a millisecond) for 8 s while the stand-in under the cover is active,
+#                  then 8 s while a window away from it is: not one read may show the gauge (a restack
+#                  that takes the cover out of the top-most band shows it for a frame under openbox)
+#   keys-under     another program's window under the cover (opened over part of it, as a cockpit's
+#                  simulator window lies) clicked on its title bar, then beside the cover: it keeps the
+#                  foreground and the keys typed there, the cover neither takes them nor moves
 # Each case looks where the other window and the cover overlap, and that the other window shows beside
 # the cover. A case that fails prints what the display, the window manager, Win32 and the stand-in
 # hold (screen_test_lib.sh).
@@ -87,6 +94,18 @@ stays_black() {
     ((SECONDS < end)) || fail "$what: ($x,$y) reads (${read// /,}), not black: the window below shows over the cover"
     sleep 0.1
   done
+}
+# watch_dark X Y SECONDS WHAT: no read of the pixel at X Y shows more than black for SECONDS.
+watch_dark() {
+  local x=$1 y=$2 seconds=$3 what=$4 out
+  [[ -x $work/pixel-watch ]] || cc -O2 -o "$work/pixel-watch" "$(dirname "$0")/pixel_watch.c" -lX11 ||
+    fail "the pixel watcher did not build"
+  out=$("$work/pixel-watch" "$x" "$y" "$seconds" 24) || fail "the pixel watcher failed: $out"
+  grep -q '^lit ' <<<"$out" &&
+    fail "$what: ($x,$y) showed the gauge through the cover (lit AT_MS FOR_MS R,G,B, from the watch's start):
+$(grep '^lit ' <<<"$out" | head -n 20)
+$(tail -n 1 <<<"$out")"
+  echo "$what: ($x,$y) black in every read for ${seconds} s ($(tail -n 1 <<<"$out"))"
 }
 x_shows() {  # x_shows TITLE: the display shows a window whose title starts so, mapped
   xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1
@@ -271,6 +290,30 @@ case $case in
     start_panel "$left" --noactivate --hidden-before 100
     panel_beside
     stays_black "$px" "$py" "a top-most window shown over the cover behind 100 hidden top-most windows"
+    ;;
+  dark)
+    click "$sx" "$sy"
+    stays_black "$fx" "$fy" "the stand-in clicked beside its gauge"
+    watch_dark "$fx" "$fy" 8 "the stand-in under the cover active"
+    start_program "$work" "$helpers/other_program_window.exe" "$bx" "$top" --watch
+    until_ok 20 x_shows "Another program" || fail "the other program's window is not on the display"
+    click $((bx + 120)) $((top + 80))
+    until_ok 10 x_shows "Another program active" || fail "the other program's window clicked did not become the foreground"
+    watch_dark "$fx" "$fy" 8 "a window away from the cover active"
+    ;;
+  keys-under)
+    # Its left 100 px under the cover's right part, the rest beside it; opened after the cover, it is
+    # laid under it (at once under a window manager, by the cover's answer without one).
+    ux=$((gx + gw - 100)) uy=$((gy + 20))
+    start_program "$work" "$helpers/other_program_window.exe" "$ux" "$uy" --watch
+    until_ok 20 x_shows "Another program" || fail "the other program's window is not on the display"
+    stays_black "$((gx + gw - 50))" "$((uy + 80))" "the other program's window opened under the cover"
+    click $((ux + 170)) $((uy + 8))
+    until_ok 10 x_shows "Another program active" || fail "the other program's window clicked on its title bar did not become the foreground"
+    sleep 1.5
+    click $((ux + 170)) $((uy + 90))
+    keeps_the_keyboard
+    stays_black "$((gx + gw - 50))" "$((uy + 80))" "the window under the cover, active, stays under it"
     ;;
   *) fail "unknown case" ;;
 esac
