@@ -308,10 +308,10 @@ case $case in
     start_program "$work" "$helpers/other_program_window.exe" "$ux" "$uy" --watch
     until_ok 20 x_shows "Another program" || fail "the other program's window is not on the display"
     stays_black "$((gx + gw - 50))" "$((uy + 80))" "the other program's window opened under the cover"
-    click $((ux + 170)) $((uy + 8))
+    click $((ux + 130)) $((uy + 8))
     until_ok 10 x_shows "Another program active" || fail "the other program's window clicked on its title bar did not become the foreground"
     sleep 1.5
-    click $((ux + 170)) $((uy + 90))
+    click $((ux + 130)) $((uy + 90))
     keeps_the_keyboard
     stays_black "$((gx + gw - 50))" "$((uy + 80))" "the window under the cover, active, stays under it"
     ;;
