@@ -309,8 +309,9 @@ case $case in
     until_ok 20 x_shows "Another program" || fail "the other program's window is not on the display"
     stays_black "$((gx + gw - 50))" "$((uy + 80))" "the other program's window opened under the cover"
     click $((ux + 130)) $((uy + 8))
-    until_ok 10 x_shows "Another program active" || fail "the other program's window clicked on its title bar did not become the foreground"
+    until_ok 10 x_shows "Another program (active|lost)" || fail "the other program's window clicked on its title bar did not become the foreground"
     sleep 1.5
+    x_shows "Another program active" || fail "the window under the cover, clicked on its title bar, lost the foreground within 1.5 s"
     click $((ux + 130)) $((uy + 90))
     keeps_the_keyboard
     stays_black "$((gx + gw - 50))" "$((uy + 80))" "the window under the cover, active, stays under it"
