@@ -31,7 +31,7 @@ std::string SaveFailureText(const std::string& path, const SettingsFileFailure& 
   text += "\r\n\r\nRaison : ";
   text += ReasonOf(failure.Fault);
   if (failure.SystemError != 0) text += " (erreur Windows " + std::to_string(failure.SystemError) + ")";
-  text += ".\r\n\r\nLe fichier garde ce qu'il contenait : la place, la taille et le cadre de cette s\xE9" "ance "
-          "seront perdus.\r\n\r\nR\xE9" "essayer ? (Sinon Ombrivo se ferme sans enregistrer.)";
+  text += ".\r\n\r\nRien n'a \xE9t\xE9 \xE9" "crit : la place, la taille et le cadre de cette s\xE9" "ance seront "
+          "perdus.\r\n\r\nR\xE9" "essayer ? (Sinon Ombrivo se ferme sans enregistrer.)";
   return text;
 }

@@ -1,12 +1,14 @@
 // The settings file is never lost, with the real Ombrivo.exe driven from outside: the session's
 // end saves as an exit would (also in a fade or with the menu open), a minimised or maximised quit
-// keeps the last normal place and size, a move made during a fade is saved, a read-only file is left
-// alone, a folder at the temporary name is no obstacle, and a huge file opens.
+// keeps the last normal place and size, a move made during a fade is saved, a file that cannot be
+// written is left alone and the user who quits is told, a folder at the temporary name is no
+// obstacle, and a huge file opens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "pointer_input.h"
 #include "process_windows.h"
 #include "standin_driver.h"
+#include "unwritable_win32.h"
 #include "x_window_win32.h"
 
 namespace {
@@ -384,17 +387,114 @@ TEST(SettingsNeverLost, AMaximisedCoverIsSavedAsTheWindowItWasBeforeAlsoByTheUse
   ExpectEachSaved(rows);
 }
 
-TEST(SettingsNeverLost, AReadOnlyFileIsLeftExactlyAsItWas) {
-  OmbrivoProcess p;
+// The message box a failed save shows, with its text (the longest of its static texts) and caption.
+struct SaveFailureBox {
+  HWND Window = nullptr;
+  std::string Caption, Text;
+};
+
+BOOL CALLBACK TakeLongestText(HWND child, LPARAM data) {
+  std::string& text = *reinterpret_cast<std::string*>(data);
+  const std::string t = TitleBytes(child);
+  if (t.size() > text.size()) text = t;
+  return TRUE;
+}
+
+bool WaitSaveFailureBox(const OmbrivoProcess& p, SaveFailureBox& box, DWORD budget_ms = 15000) {
+  if (!WaitUntil([&] { return (box.Window = ProcessWindow(p.Process.pid, "#32770", true)) != nullptr; }, budget_ms))
+    return false;
+  box.Caption = TitleBytes(box.Window);
+  EnumChildWindows(box.Window, TakeLongestText, reinterpret_cast<LPARAM>(&box.Text));
+  return true;
+}
+
+// A settings file that cannot be written at exit is left exactly as it was, and the user who quits is
+// told, with the file's whole path and the reason, and may have it tried again; a session's end is
+// answered at once, with nothing shown.
+TEST(SettingsNeverLost, AFileThatCannotBeWrittenIsToldToTheUserWhoQuits) {
   const std::string file = IniText(40, 50, 200, 150, 0);
-  ASSERT_TRUE(p.MakeFolder("read-only", file));
-  ASSERT_TRUE(SetFileAttributesA(p.IniPath().c_str(), FILE_ATTRIBUTE_READONLY));
-  ASSERT_TRUE(p.Launch());
-  MoveTo(p, kX, kY);
-  ASSERT_TRUE(p.CloseAfterEvents());
-  EXPECT_EQ(p.IniBytes(), file);
-  EXPECT_TRUE(GetFileAttributesA(p.IniPath().c_str()) & FILE_ATTRIBUTE_READONLY);
-  SetFileAttributesA(p.IniPath().c_str(), FILE_ATTRIBUTE_NORMAL);
+  const std::string moved = IniText(kX, kY, 200, 150, 0);
+  struct Case {
+    const char* name;
+    const char* how;     // "alt-f4", "quitter", "close", "session"
+    const char* reason;  // what the message says after "Raison : "
+    bool retry;          // the hold is let go while the message shows, and the save tried again
+  } cases[] = {
+      {"a read-only file, Alt+F4", "alt-f4", "le fichier est en lecture seule", false},
+      {"a folder that takes no file, Quitter", "quitter", "Windows refuse l'\xE9" "criture", false},
+      {"a file another program holds, the close button, tried again once it let go", "close",
+       "un autre programme a ce fichier ouvert", true},
+      {"a read-only file, the session ends", "session", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string how = c.how;
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.MakeFolder("unwritable", file));
+    ASSERT_TRUE(p.Launch());
+    // What makes the file unwritable, made once the program has read it.
+    std::unique_ptr<Unwritable> folder;
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (how == "quitter") {
+      ASSERT_TRUE(DeleteFileA(p.IniPath().c_str()));
+      folder = std::make_unique<Unwritable>(p.Dir.substr(0, p.Dir.size() - 1), true);
+      if (!folder->Active) {
+        std::printf("(%s: no way to make a folder unwritable here, not run)\n", c.name);
+        continue;
+      }
+    } else if (how == "close") {
+      held = CreateFileA(p.IniPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    } else {
+      ASSERT_TRUE(SetFileAttributesA(p.IniPath().c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    MoveTo(p, kX, kY);
+    ASSERT_TRUE(p.WaitEventsHandled());
+    SaveFailureBox box;
+    if (how == "session") {
+      const ULONGLONG before = GetTickCount64();
+      ASSERT_NO_FATAL_FAILURE(EndSession(p));
+      std::printf("the session's end answered in %llu ms\n", GetTickCount64() - before);
+      EXPECT_FALSE(WaitSaveFailureBox(p, box, 1500)) << "a session's end showed: " << box.Text;
+      p.EndAndForgetLinks();
+    } else {
+      if (how == "alt-f4") {
+        // Alt held: bit 29 of lParam.
+        PostMessageA(p.Window, WM_SYSKEYDOWN, VK_F4, LPARAM{1} << 29 | 1);
+      } else if (how == "quitter") {
+        PostMessageA(p.Window, WM_COMMAND, MAKEWPARAM(2, 0), 0);
+      } else {
+        ASSERT_TRUE(p.RequestClose());
+      }
+      ASSERT_TRUE(WaitSaveFailureBox(p, box)) << "no message came; the process "
+                                              << (p.Process.Running() ? "runs on" : "ended");
+      std::printf("%s\n%s\n", box.Caption.c_str(), box.Text.c_str());
+      EXPECT_EQ(box.Caption, "Ombrivo " OMBRIVO_VERSION_TEXT);
+      EXPECT_NE(box.Text.find("\r\n" + p.IniPath() + "\r\n"), std::string::npos) << "the path " << p.IniPath();
+      EXPECT_NE(box.Text.find(std::string("Raison : ") + c.reason), std::string::npos);
+      // Until it is answered the program waits, and keeps the file's old bytes.
+      EXPECT_TRUE(p.Process.Running());
+      if (c.retry) {
+        CloseHandle(held);
+        held = INVALID_HANDLE_VALUE;
+      }
+      PostMessageA(box.Window, WM_COMMAND, c.retry ? IDRETRY : IDCANCEL, 0);
+      DWORD code = 1234;
+      ASSERT_TRUE(p.WaitExit(&code)) << "the answer did not end it";
+      EXPECT_EQ(code, 0u);
+    }
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    if (folder) folder->Release();
+    if (how == "quitter") {
+      EXPECT_FALSE(FileExists(p.IniPath()));
+    } else {
+      EXPECT_EQ(p.IniBytes(), c.retry ? moved : file);
+    }
+    if (how == "alt-f4" || how == "session") {
+      EXPECT_TRUE(GetFileAttributesA(p.IniPath().c_str()) & FILE_ATTRIBUTE_READONLY);
+      SetFileAttributesA(p.IniPath().c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+  }
 }
 
 // A small [system] group, then 300 MB of lines that no rule can use (entries of another group):
