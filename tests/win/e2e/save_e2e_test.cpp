@@ -1,8 +1,8 @@
 // The settings file is never lost, with the real Ombrivo.exe driven from outside: the session's
 // end saves as an exit would (also in a fade or with the menu open), a minimised or maximised quit
-// keeps the last normal place and size, a move made during a fade is saved, a file that cannot be
-// written is left alone and the user who quits is told, a folder at the temporary name is no
-// obstacle, and a huge file opens.
+// keeps the last normal place and size (also when the system takes a maximise back), a move made
+// during a fade is saved, a file that cannot be written is left alone and the user who quits is
+// told, a folder at the temporary name is no obstacle, and a huge file opens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -385,6 +385,55 @@ TEST(SettingsNeverLost, AMaximisedCoverIsSavedAsTheWindowItWasBeforeAlsoByTheUse
        200, 150, -1, false},
   };
   ExpectEachSaved(rows);
+}
+
+// Wine's managed mode with no window manager to grant a maximise (Wine's default on a bare X server)
+// lays the cover out maximised and takes it back half a second later at the maximised outline's corner
+// with its old size. The cover goes back where it stood, and that is saved. The mode is given to one
+// copy of the exe alone (Wine reads its X11 Driver keys per exe name too), so no other program of the
+// session runs in it; with a window manager the maximise is granted, and the file keeps the place too.
+TEST(SettingsNeverLost, AMaximiseTheSystemTakesBackLeavesTheCoverWhereItStood) {
+  const char kExe[] = "OmbrivoUngrantedMaximise.exe";
+  const std::string key = std::string("Software\\Wine\\AppDefaults\\") + kExe + "\\X11 Driver";
+  ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), "Managed", REG_SZ, "Y", 2), ERROR_SUCCESS);
+  struct KeyGone {
+    std::string Name;
+    ~KeyGone() { RegDeleteKeyA(HKEY_CURRENT_USER, Name.c_str()); }
+  } gone{key};
+  OmbrivoProcess p;
+  const std::string file = IniText(40, 50, 200, 150, 0);
+  ASSERT_TRUE(p.MakeFolder("ungranted", file));
+  ASSERT_TRUE(CopyFileA((ExeDir() + "Ombrivo.exe").c_str(), (p.Dir + kExe).c_str(), FALSE));
+  ChildProcess& cover = p.Process;
+  ASSERT_TRUE(cover.Start(p.Dir + kExe, "", p.Dir));
+  HWND w = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (w = ProcessWindow(cover.pid, kCoverClass, true)) != nullptr && Framed(w); }, 20000));
+  const RECT stood = WindowRectOf(w);
+  EXPECT_EQ(stood.left, 40);
+  EXPECT_EQ(stood.top, 50);
+  // The maximise button's command.
+  PostMessageA(w, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  bool zoomed = false;
+  WaitUntil([&] { return (zoomed = IsZoomed(w) != FALSE); }, 3000);
+  // Granted or taken back, it must end where it stood or maximised, never elsewhere as a normal window.
+  ULONGLONG since = 0;
+  const bool settled = WaitUntil(
+      [&] {
+        const bool ok = IsZoomed(w) || SameRect(WindowRectOf(w), stood);
+        if (!ok) return (since = 0), false;
+        if (since == 0) since = GetTickCount64();
+        return GetTickCount64() - since >= 1500;
+      },
+      10000);
+  std::printf("maximised %s; then %s at %s\n", zoomed ? "for a moment at least" : "never seen",
+              IsZoomed(w) ? "maximised" : "a normal window", RectText(WindowRectOf(w)).c_str());
+  EXPECT_TRUE(settled) << "a normal window at " << RectText(WindowRectOf(w)) << ", where it stood at "
+                       << RectText(stood);
+  PostMessageA(w, WM_CLOSE, 0, 0);
+  DWORD code = 1234;
+  ASSERT_TRUE(cover.WaitExit(15000, &code));
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(p.IniBytes(), file);
 }
 
 // The message box a failed save shows, with its text (the longest of its static texts) and caption.
