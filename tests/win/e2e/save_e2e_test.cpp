@@ -546,6 +546,30 @@ TEST(SettingsNeverLost, AFileThatCannotBeWrittenIsToldToTheUserWhoQuits) {
   }
 }
 
+// The session ends while the user is asked: it waits for no answer, and its save (the file writable
+// again by then) is the exit's, a borderless size corrected once.
+TEST(SettingsNeverLost, TheSessionEndingWhileTheUserIsAskedWaitsForNoAnswer) {
+  const std::string file = IniText(40, 50, 200, 150, 0, 3, 1, 0);
+  OmbrivoProcess p;
+  ASSERT_TRUE(p.MakeFolder("asked", file));
+  ASSERT_TRUE(p.Launch());
+  ASSERT_TRUE(SetFileAttributesA(p.IniPath().c_str(), FILE_ATTRIBUTE_READONLY));
+  MoveTo(p, kX, kY);
+  ASSERT_TRUE(p.WaitEventsHandled());
+  PostMessageA(p.Window, WM_SYSKEYDOWN, VK_F4, LPARAM{1} << 29 | 1);
+  SaveFailureBox box;
+  ASSERT_TRUE(WaitSaveFailureBox(p, box)) << "no message came";
+  ASSERT_TRUE(SetFileAttributesA(p.IniPath().c_str(), FILE_ATTRIBUTE_NORMAL));
+  ASSERT_NO_FATAL_FAILURE(EndSession(p));
+  const std::string saved = IniText(kX, kY, 200, 150, 0, 3, 1, 0);
+  EXPECT_EQ(p.IniBytes(), saved);
+  PostMessageA(box.Window, WM_COMMAND, IDCANCEL, 0);
+  DWORD code = 1234;
+  ASSERT_TRUE(p.WaitExit(&code));
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(p.IniBytes(), saved);
+}
+
 // A small [system] group, then 300 MB of lines that no rule can use (entries of another group):
 // both builds open it with the group's values.
 TEST(SettingsNeverLost, AHugeFileOpensWithItsValues) {
