@@ -11,6 +11,7 @@
 
 #include "standin/standin_channel_win32.h"
 #include "standin/standin_commands.h"
+#include "standin/standin_help.h"
 #include "standin/standin_server.h"
 #include "standin/standin_window_win32.h"
 
@@ -45,9 +46,7 @@ int SendMode(DWORD pid, const std::string& command) {
 }
 
 int Usage(const std::string& problem) {
-  Print(STD_ERROR_HANDLE, "OmbrivoStandin: " + problem +
-                              "\nusage: OmbrivoStandin.exe [--class NAME] [--log FILE] [--pos X Y] [--COMMAND ARGS...]...\n"
-                              "       OmbrivoStandin.exe [--to-pid PID] --send COMMAND [ARGS...]\n");
+  Print(STD_ERROR_HANDLE, "OmbrivoStandin: " + problem + "\n" + kStandinUsage);
   return 2;
 }
 
@@ -89,7 +88,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       options.Y = std::atoi(values[1].c_str());
       options.HasPosition = true;
     } else if (name == "help") {
-      return Usage("help");
+      Print(STD_OUTPUT_HANDLE, std::string(kStandinAbout) + kStandinUsage + kStandinHelp);
+      return 0;
     } else {
       std::vector<std::string> words{name};
       words.insert(words.end(), values.begin(), values.end());

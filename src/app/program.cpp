@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/link_threads.h"
+#include "app/save_failure.h"
 #include "app/size_correction.h"
 #include "cover/cover_menu.h"
 #include "cover/cover_restack.h"
@@ -50,8 +51,13 @@ void CorrectSizeToSave(SettingsRecord& record) {
 
 void FinishProgram() {
   RecordCoverPlace();
-  CorrectSizeToSave(Settings);
-  SaveSettings();
+  // Corrected on a copy: the session can still end while the user is asked, and its save corrects
+  // the live settings once more.
+  SettingsRecord saved = Settings;
+  CorrectSizeToSave(saved);
+  while (!SaveSettings(saved)) {
+    if (!AskToSaveAgain(SaveFailureText(SettingsFileFullPath(kSettingsFileName), LastSettingsFileFailure()))) break;
+  }
   CloseCover();
 }
 

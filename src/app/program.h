@@ -8,7 +8,8 @@
 bool StartUp();
 
 // Exit path up to the end of the process: the window's place and size recorded once more, the size
-// correction, settings saved, window destroyed.
+// correction, settings saved (a file that cannot be written is told to the user, who may have it
+// tried again: save_failure.h), window destroyed.
 void FinishProgram();
 
 // When the session ends the system ends the process without an exit path: save what the exit path

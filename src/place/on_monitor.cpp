@@ -54,3 +54,5 @@ CoverOutline OnNearestMonitor(const CoverOutline& outline, const MonitorArea* mo
 }
 
 bool IsSizeNoCoverSaves(int32_t saved, int32_t style_frame) { return saved < -style_frame; }
+
+int32_t ShownSize(int32_t saved, int32_t style_frame) { return saved == -style_frame ? 1 - style_frame : saved; }

@@ -31,3 +31,10 @@ CoverOutline OnNearestMonitor(const CoverOutline& outline, const MonitorArea* mo
 // the created window adds in that direction (a cover saves no less than the frame, negated, the size
 // of an outline of nothing). Such a cover would be a sliver of frame, or nothing at all.
 bool IsSizeNoCoverSaves(int32_t saved, int32_t style_frame);
+
+// The width or height a saved one is shown at for this run: an outline of nothing (the frame's size,
+// negated: the smallest a cover saves, reached only by the file's own numbers, as the keys and a
+// drag stop at a black area of 1 pixel) would leave nothing to see, drag or right-click, so it is
+// shown 1 pixel wide there, a borderless cover's black area at the keys' floor. Any other is shown
+// as saved.
+int32_t ShownSize(int32_t saved, int32_t style_frame);

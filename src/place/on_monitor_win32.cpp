@@ -84,11 +84,15 @@ void GoBack(HWND window) {
 
 RECT StartOutline(int32_t x, int32_t y, int32_t client_width, int32_t client_height, DWORD style) {
   const SIZE frame = FrameOf(style);
-  const bool size_is_the_files =
+  bool size_is_the_files =
       !IsSizeNoCoverSaves(client_width, frame.cx) && !IsSizeNoCoverSaves(client_height, frame.cy);
   if (!size_is_the_files) {
     client_width = SettingsDefault::TailleWindowX;
     client_height = SettingsDefault::TailleWindowY;
+  } else if (ShownSize(client_width, frame.cx) != client_width || ShownSize(client_height, frame.cy) != client_height) {
+    client_width = ShownSize(client_width, frame.cx);
+    client_height = ShownSize(client_height, frame.cy);
+    size_is_the_files = false;
   }
   const CoverOutline saved = {x, y, x + client_width + frame.cx, y + client_height + frame.cy};
   const Monitors monitors = ReadMonitors();

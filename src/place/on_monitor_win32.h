@@ -8,7 +8,8 @@
 
 // The outline the cover is created at, from the saved place and client size and the style it is
 // created with: the saved one, or, for this run, the default size where the saved one is a size no
-// cover saves, and the nearest monitor's work area where the outline meets no monitor. Starts the
+// cover saves, 1 pixel where it gives an outline of nothing (ShownSize), and the nearest monitor's
+// work area where the outline meets no monitor. Starts the
 // record of what the settings file takes of the cover's place.
 RECT StartOutline(int32_t x, int32_t y, int32_t client_width, int32_t client_height, DWORD style);
 

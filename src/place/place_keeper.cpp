@@ -66,3 +66,11 @@ bool PlaceToPutBack(const CoverOutline& now, uint64_t now_ms, CoverOutline& back
   back = gWatch.Asked;
   return true;
 }
+
+bool PlaceAfterMaximise(const MaximiseChange& change, const CoverOutline& now, const CoverOutline& restored,
+                        CoverOutline& back) {
+  if (!change.WasMaximised || change.Maximised || change.Minimised || change.UsersLoop) return false;
+  if (SameOutline(now, restored)) return false;
+  back = restored;
+  return true;
+}

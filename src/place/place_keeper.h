@@ -3,6 +3,8 @@
 // frame step), and xfwm4 also when the program sizes it (the arrow keys), while it leaves a move the
 // program makes alone. So, for a short while after each show or size, a move the window manager
 // makes on its own is answered once by putting the cover back.
+// A cover that comes back from maximised is kept where it stood before the maximise (see
+// PlaceAfterMaximise).
 // Portable: the window layer (place_keeper_win32.cpp) decodes the messages and reads the clock.
 #pragma once
 
@@ -43,3 +45,20 @@ bool WatchingPlace();
 // and less of the window off the monitor than before. Any move ends the watch, so the cover is put
 // back at most once, and another program's move elsewhere is kept.
 bool PlaceToPutBack(const CoverOutline& now, uint64_t now_ms, CoverOutline& back);
+
+// What a change of the window's state tells of a maximise, for PlaceAfterMaximise.
+struct MaximiseChange {
+  bool WasMaximised;  // at the change before, minimised ones passed over
+  bool Maximised, Minimised;
+  bool UsersLoop;     // within the system's move or size loop: the user's drag
+};
+// Windows and window managers put a window that comes back from maximised where it stood before
+// (its restored outline). Wine's own window handling in its managed mode, with no window manager to
+// grant the maximise, lays the cover at the maximised outline and, half a second later, takes the
+// maximise back at that outline's corner with the cover's old size (seen: a cover at 303,42 ended
+// at -4,-4), a place that is nobody's choice and would be saved. True, with the outline to go back
+// to, when the window has just left maximised, outside the user's drag (Windows restores a
+// maximised window dragged by its title bar under the pointer), for a normal window standing
+// elsewhere than restored.
+bool PlaceAfterMaximise(const MaximiseChange& change, const CoverOutline& now, const CoverOutline& restored,
+                        CoverOutline& back);

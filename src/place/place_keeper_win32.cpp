@@ -2,6 +2,7 @@
 // show. Under Windows, and under Wine without a window manager, no such move ever comes.
 #include "place/place_keeper_win32.h"
 
+#include "place/outline.h"
 #include "place/place_keeper.h"
 
 namespace {
@@ -16,6 +17,11 @@ struct PendingPutBack {
   RECT Back = {};
 };
 PendingPutBack gPending;
+
+// Whether the window was maximised at its last change of place or state (a minimised one passes
+// over), and whether the user's drag or size loop runs.
+bool gWasMaximised = false;
+bool gInSizeMoveLoop = false;
 
 CoverOutline OutlineOf(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 RECT RectOf(const CoverOutline& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
@@ -52,6 +58,22 @@ bool MonitorOfPlace(HWND window, const RECT& asked, CoverOutline& monitor) {
   return true;
 }
 
+// The change of place or state just made; true when the cover leaves maximised elsewhere than it
+// stood before, and is to go back there.
+bool KeepPlaceAfterMaximise(HWND window) {
+  const bool minimised = IsIconic(window) != FALSE;
+  const MaximiseChange change = {gWasMaximised, IsZoomed(window) != FALSE, minimised, gInSizeMoveLoop};
+  if (!minimised) gWasMaximised = change.Maximised;
+  RECT now;
+  GetWindowRect(window, &now);
+  CoverOutline restored, back;
+  if (!RestoredOutline(restored) || !PlaceAfterMaximise(change, OutlineOf(now), restored, back)) return false;
+  StopWatchingPlace();
+  gPending = {true, now, RectOf(back)};
+  PostMessageA(window, kPutBackMessage, 0, 0);
+  return true;
+}
+
 }  // namespace
 
 void WatchCoverPlace(HWND window, const RECT& asked) {
@@ -71,7 +93,13 @@ bool KeepCoverPlace(HWND window, UINT message) {
     case kPutBackMessage:
       PutBack(window);
       return true;
+    case WM_EXITSIZEMOVE:
+      gInSizeMoveLoop = false;
+      return false;
     case WM_ENTERSIZEMOVE:
+      gInSizeMoveLoop = true;
+      Forget();
+      return false;
     case WM_SYSCOMMAND:
     case WM_SYSKEYDOWN:
     case WM_NCLBUTTONDOWN:
@@ -84,6 +112,7 @@ bool KeepCoverPlace(HWND window, UINT message) {
     default:
       return false;
   }
+  if (KeepPlaceAfterMaximise(window)) return false;
   if (!WatchingPlace()) return false;
   // A sent message from another thread: another program moved or sized the cover, which is its
   // right; a window manager's move comes from the thread's own reading of the display.

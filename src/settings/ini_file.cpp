@@ -102,8 +102,9 @@ void IniWriteString(std::string_view key, std::string_view value) {
 
 void IniWriteInteger(std::string_view key, int32_t value) { IniWriteString(key, std::to_string(value)); }
 
-void IniClose() {
-  // Nothing written leaves the file empty, as a fresh create would; the result is not reported.
-  if (gIni.Mode == IniMode::Writing) CommitSettingsFileReplace(FormatIniText(gIni.Lines));
+bool IniClose() {
+  // Nothing written leaves the file empty, as a fresh create would.
+  const bool ok = gIni.Mode != IniMode::Writing || CommitSettingsFileReplace(FormatIniText(gIni.Lines));
   gIni = IniState();
+  return ok;
 }

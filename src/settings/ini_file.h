@@ -24,5 +24,6 @@ int32_t IniReadInteger(std::string_view key, int32_t default_value);
 std::string IniReadString(std::string_view key, std::string_view default_value);
 void IniWriteInteger(std::string_view key, int32_t value);
 void IniWriteString(std::string_view key, std::string_view value);
-// Ends the use of the file; after IniCreate this is when the new content is written.
-void IniClose();
+// Ends the use of the file; after IniCreate this is when the new content is written. False when a
+// content was to be written and was not (LastSettingsFileFailure says why); true otherwise.
+bool IniClose();

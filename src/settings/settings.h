@@ -43,10 +43,11 @@ inline constexpr const char* kSettingsFileName = "Ombrivo.ini";
 void SetDefaultSettings();
 // Fills the persisted fields from the settings file where it can; with no file the defaults stand.
 void LoadSettings();
-// Writes the nine persisted fields to the settings file as they stand.
-void SaveSettings();
+// Writes the nine persisted fields to the settings file as they stand. False when the file was left
+// as it was (LastSettingsFileFailure in settings_file.h says why).
+bool SaveSettings();
 // The same for another record: a copy corrected for saving while the live one stays as it is.
-void SaveSettings(const SettingsRecord& record);
+bool SaveSettings(const SettingsRecord& record);
 // OffsetValue = ParseNumber(Offset), OffsetDimmerValue = ParseNumber(OffsetDimmer).
 void ParseSettingsOffsets();
 

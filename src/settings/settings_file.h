@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Opens the existing file at path for reading. False when there is no such file or it cannot be
@@ -37,6 +38,27 @@ bool CommitSettingsFileReplace(const std::string& bytes);
 
 // Ends the replacement without changing the file.
 void AbortSettingsFileReplace();
+
+// Why the last replacement left the file alone, in the terms a user can act on.
+enum class SettingsFileFault : uint8_t {
+  None,           // the last replacement succeeded, or none was tried
+  ReadOnly,       // the file is marked read-only
+  NotAllowed,     // the system refuses to write there (the folder, or the file, is not the user's to write)
+  HeldByAnother,  // another program has the file open
+  NoSideName,     // every name a new content may take beside the file is taken by something else
+  DiskFull,
+  Other,
+};
+struct SettingsFileFailure {
+  SettingsFileFault Fault = SettingsFileFault::None;
+  uint32_t SystemError = 0;  // the system's error code of the step that failed; 0 when it gave none
+};
+// Set by BeginSettingsFileReplace and CommitSettingsFileReplace.
+SettingsFileFailure LastSettingsFileFailure();
+
+// The file's whole path as the user finds it, path taken from the current folder when relative;
+// path itself when that cannot be told.
+std::string SettingsFileFullPath(const char* path);
 
 // The names a save may give its new content beside the file at path: "<path>.tmp" first, then
 // "<path>.1.tmp" up to "<path>.7.tmp" when something it must not touch sits at the earlier ones.

@@ -24,6 +24,33 @@ struct Replacement {
 };
 
 Replacement gReplace;
+SettingsFileFailure gFailure;
+
+SettingsFileFault FaultOf(DWORD error) {
+  switch (error) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return SettingsFileFault::NotAllowed;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return SettingsFileFault::HeldByAnother;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return SettingsFileFault::DiskFull;
+    default:
+      return SettingsFileFault::Other;
+  }
+}
+
+// Notes why the save failed, from the error of the step that failed; false, for the caller to return.
+bool Failed(DWORD error) {
+  gFailure = {FaultOf(error), error};
+  return false;
+}
+bool Failed(SettingsFileFault fault, DWORD error) {
+  gFailure = {fault, error};
+  return false;
+}
 
 // A virus scanner or indexer may have the file open for a moment just when it is taken or swapped.
 const int kTries = 8;
@@ -41,8 +68,10 @@ bool HoldOldFile(const std::string& path, ScopedHandle& hold) {
   // Under Wine run as root an open for writing, and the rename after it, go around the read-only
   // attribute; Windows refuses both. Asking first keeps the promise on both.
   DWORD attributes = GetFileAttributesA(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-    return false;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return Failed(SettingsFileFault::Other, ERROR_DIRECTORY);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    return Failed(SettingsFileFault::ReadOnly, 0);
   for (int attempt = 0; attempt < kTries; ++attempt) {
     if (attempt > 0) PreciseSleep(kPauseMs);
     // Opening for writing without emptying proves the file can be written (not locked against
@@ -53,7 +82,7 @@ bool HoldOldFile(const std::string& path, ScopedHandle& hold) {
       DWORD error = GetLastError();
       if (error == ERROR_FILE_NOT_FOUND) return true;
       if (error == ERROR_SHARING_VIOLATION) continue;
-      return false;
+      return Failed(error);
     }
     // With writers kept out, a read that lets in writers only opens when no other program has the
     // file open at all, whatever that program lets others do. One that lets everybody in would
@@ -64,9 +93,9 @@ bool HoldOldFile(const std::string& path, ScopedHandle& hold) {
       hold = std::move(file);
       return true;
     }
-    if (GetLastError() != ERROR_SHARING_VIOLATION) return false;
+    if (GetLastError() != ERROR_SHARING_VIOLATION) return Failed(GetLastError());
   }
-  return false;
+  return Failed(ERROR_SHARING_VIOLATION);
 }
 
 HANDLE CreateNewFile(const std::string& path) {
@@ -124,19 +153,31 @@ bool RemoveLeftover(const std::string& path) {
 
 // Creates the new file under the first of the side names that can be had.
 bool CreateTempFile(Replacement& r) {
+  // What stopped each name: only names taken (something sits there) mean that none was free; the
+  // same refusal at every name is the folder's.
+  DWORD refusal = ERROR_SUCCESS;
+  bool only_taken = true, same_refusal = true;
   for (int n = 0; n < kSettingsTempNames; ++n) {
     std::string name = SettingsTempPath(r.Path, n);
     ScopedHandle temp(CreateNewFile(name));
+    DWORD error = temp.Valid() ? ERROR_SUCCESS : GetLastError();
     // A leftover of an earlier save goes; anything else at the name stays as it is, and the next
     // name is tried.
-    if (!temp.Valid() && RemoveLeftover(name)) temp = ScopedHandle(CreateNewFile(name));
+    if (!temp.Valid() && RemoveLeftover(name)) {
+      temp = ScopedHandle(CreateNewFile(name));
+      if (!temp.Valid()) error = GetLastError();
+    }
     if (temp.Valid()) {
       r.TempPath = name;
       r.Temp = std::move(temp);
       return true;
     }
+    only_taken = only_taken && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
+    same_refusal = same_refusal && (n == 0 || error == refusal);
+    if (n == 0) refusal = error;
   }
-  return false;
+  if (only_taken || !same_refusal) return Failed(SettingsFileFault::NoSideName, 0);
+  return Failed(refusal);
 }
 
 bool SwapIn(const Replacement& r) {
@@ -145,7 +186,7 @@ bool SwapIn(const Replacement& r) {
     if (MoveFileExA(r.TempPath.c_str(), r.Path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       return true;
   }
-  return false;
+  return Failed(GetLastError());
 }
 
 }  // namespace
@@ -170,6 +211,7 @@ void EndSettingsFileRead() { gRead.Close(); }
 
 bool BeginSettingsFileReplace(const char* path) {
   AbortSettingsFileReplace();
+  gFailure = SettingsFileFailure();
   Replacement r;
   r.Path = path;
   if (!HoldOldFile(r.Path, r.Hold) || !CreateTempFile(r)) return false;
@@ -179,9 +221,10 @@ bool BeginSettingsFileReplace(const char* path) {
 }
 
 bool CommitSettingsFileReplace(const std::string& bytes) {
-  if (!gReplace.Active) return false;
+  if (!gReplace.Active) return Failed(SettingsFileFault::Other, 0);
   Replacement r = std::exchange(gReplace, Replacement());
   bool ok = WriteWhole(r.Temp.Get(), bytes) && FlushFileBuffers(r.Temp.Get());
+  if (!ok) Failed(GetLastError());
   r.Temp.Close();
   // The rename needs the old file closed by everyone, this process included.
   r.Hold.Close();
@@ -202,4 +245,12 @@ void AbortSettingsFileReplace() {
   r.Temp.Close();
   r.Hold.Close();
   DeleteFileA(r.TempPath.c_str());
+}
+
+SettingsFileFailure LastSettingsFileFailure() { return gFailure; }
+
+std::string SettingsFileFullPath(const char* path) {
+  char full[MAX_PATH];
+  const DWORD n = GetFullPathNameA(path, MAX_PATH, full, nullptr);
+  return n == 0 || n >= MAX_PATH ? std::string(path) : std::string(full, n);
 }

@@ -44,10 +44,10 @@ void LoadSettings() {
   IniClose();
 }
 
-void SaveSettings() { SaveSettings(Settings); }
+bool SaveSettings() { return SaveSettings(Settings); }
 
-void SaveSettings(const SettingsRecord& record) {
-  if (!IniCreate(kSettingsFileName)) return;
+bool SaveSettings(const SettingsRecord& record) {
+  if (!IniCreate(kSettingsFileName)) return false;
   IniSelectGroup(kGroup);
   IniWriteInteger(kPosWindowX, record.PosWindowX);
   IniWriteInteger(kPosWindowY, record.PosWindowY);
@@ -58,5 +58,5 @@ void SaveSettings(const SettingsRecord& record) {
   IniWriteInteger(kTimerOff, record.TimerOff);
   IniWriteInteger(kBorder, record.Border);
   IniWriteString(kOffsetDimmer, "$" + FormatHexWord(record.OffsetDimmerValue));
-  IniClose();
+  return IniClose();
 }

@@ -77,6 +77,21 @@ TEST(CoverOnMonitor, OnlySizesMoreNegativeThanTheFrameAreSizesNoCoverSaves) {
   EXPECT_TRUE(IsSizeNoCoverSaves(-31072, 34));  // 100000 in the file
 }
 
+TEST(CoverOnMonitor, AnOutlineOfNothingIsShownOnePixelWide) {
+  // The frame here adds 8 by 27.
+  struct Case {
+    int32_t saved, frame, shown;
+  } cases[] = {
+      {-8, 8, -7},    // the frame's width, negated: an outline of nothing, shown 1 pixel wide
+      {-27, 27, -26},
+      {-7, 8, -7},    // a borderless single pixel, as saved
+      {0, 8, 0},      // an empty value: a client of nothing, the frame's outline
+      {290, 8, 290},
+      {-9, 8, -9},    // a size no cover saves: IsSizeNoCoverSaves' (shown at the default size)
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownSize(c.saved, c.frame), c.shown) << c.saved << " with a frame of " << c.frame;
+}
+
 // The place keeper is given the monitor the cover is on: on the secondary, a cover partly off its
 // left edge is put back at its negative place, and one wholly on it is left alone.
 TEST(CoverOnMonitor, ThePlaceKeeperUsesTheSecondaryMonitorAndKeepsNegativePlaces) {

@@ -114,3 +114,32 @@ TEST(CoverPlaceKeeper, ASizeIsWatchedPastTheOutlineFromBeforeIt) {
 }
 
 }  // namespace
+
+TEST(PlaceAfterMaximise, OnlyALeaveOfMaximisedElsewhereThanBeforeOutsideADragGoesBack) {
+  const CoverOutline restored = {303, 42, 563, 302};
+  const CoverOutline corner = {-4, -4, 256, 256};  // Wine's take-back: the maximised corner, the old size
+  struct Case {
+    const char* name;
+    MaximiseChange change;
+    CoverOutline now;
+    bool back;
+  } cases[] = {
+      {"taken back at the maximised corner", {true, false, false, false}, corner, true},
+      {"restored where it stood", {true, false, false, false}, restored, false},
+      {"still maximised", {true, true, false, false}, {-4, -4, 1284, 1028}, false},
+      {"minimised from maximised", {true, false, true, false}, {-32000, -32000, -31840, -31972}, false},
+      {"dragged out of maximised by its title bar", {true, false, false, true}, corner, false},
+      {"a normal window moved", {false, false, false, false}, corner, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CoverOutline back = {};
+    EXPECT_EQ(PlaceAfterMaximise(c.change, c.now, restored, back), c.back);
+    if (c.back) {
+      EXPECT_EQ(back.Left, restored.Left);
+      EXPECT_EQ(back.Top, restored.Top);
+      EXPECT_EQ(back.Right, restored.Right);
+      EXPECT_EQ(back.Bottom, restored.Bottom);
+    }
+  }
+}

@@ -39,7 +39,9 @@ void EndSettingsFileRead() {
 bool BeginSettingsFileReplace(const char* path) {
   gFileDouble.Calls.push_back(std::string("begin ") + path);
   gFileDouble.Replacing = false;
-  if (gFileDouble.ReadOnly.count(path) || gFileDouble.Locked.count(path)) return false;
+  gFileDouble.Failure = SettingsFileFailure();
+  if (gFileDouble.ReadOnly.count(path)) return (gFileDouble.Failure = {SettingsFileFault::ReadOnly, 0}), false;
+  if (gFileDouble.Locked.count(path)) return (gFileDouble.Failure = {SettingsFileFault::HeldByAnother, 32}), false;
   gFileDouble.Replacing = true;
   gFileDouble.ReplacePath = path;
   return true;
@@ -49,7 +51,7 @@ bool CommitSettingsFileReplace(const std::string& bytes) {
   gFileDouble.Calls.push_back("commit " + bytes);
   if (!gFileDouble.Replacing) return false;
   gFileDouble.Replacing = false;
-  if (gFileDouble.DiskFull) return false;
+  if (gFileDouble.DiskFull) return (gFileDouble.Failure = {SettingsFileFault::DiskFull, 112}), false;
   gFileDouble.Files[gFileDouble.ReplacePath] = bytes;
   return true;
 }
@@ -58,3 +60,7 @@ void AbortSettingsFileReplace() {
   gFileDouble.Calls.push_back("abort");
   gFileDouble.Replacing = false;
 }
+
+SettingsFileFailure LastSettingsFileFailure() { return gFileDouble.Failure; }
+
+std::string SettingsFileFullPath(const char* path) { return std::string("C:\\cockpit\\") + path; }

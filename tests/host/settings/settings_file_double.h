@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_file.h"
+
 struct SettingsFileDouble {
   std::map<std::string, std::string> Files;  // path -> content
   std::set<std::string> ReadOnly;            // can be read, cannot be replaced (also: folder read-only)
@@ -22,6 +24,7 @@ struct SettingsFileDouble {
   size_t ReadAt = 0;
   bool Replacing = false;
   std::string ReplacePath;
+  SettingsFileFailure Failure;  // what the last begin or commit gave as its reason
 };
 
 extern SettingsFileDouble gFileDouble;

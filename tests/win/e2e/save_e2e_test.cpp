@@ -1,12 +1,14 @@
 // The settings file is never lost, with the real Ombrivo.exe driven from outside: the session's
 // end saves as an exit would (also in a fade or with the menu open), a minimised or maximised quit
-// keeps the last normal place and size, a move made during a fade is saved, a read-only file is left
-// alone, a folder at the temporary name is no obstacle, and a huge file opens.
+// keeps the last normal place and size (also when the system takes a maximise back), a move made
+// during a fade is saved, a file that cannot be written is left alone and the user who quits is
+// told, a folder at the temporary name is no obstacle, and a huge file opens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "pointer_input.h"
 #include "process_windows.h"
 #include "standin_driver.h"
+#include "unwritable_win32.h"
 #include "x_window_win32.h"
 
 namespace {
@@ -384,17 +387,187 @@ TEST(SettingsNeverLost, AMaximisedCoverIsSavedAsTheWindowItWasBeforeAlsoByTheUse
   ExpectEachSaved(rows);
 }
 
-TEST(SettingsNeverLost, AReadOnlyFileIsLeftExactlyAsItWas) {
+// Wine's managed mode with no window manager to grant a maximise (Wine's default on a bare X server)
+// lays the cover out maximised and takes it back half a second later at the maximised outline's corner
+// with its old size. The cover goes back where it stood, and that is saved. The mode is given to one
+// copy of the exe alone (Wine reads its X11 Driver keys per exe name too), so no other program of the
+// session runs in it; with a window manager the maximise is granted, and the file keeps the place too.
+TEST(SettingsNeverLost, AMaximiseTheSystemTakesBackLeavesTheCoverWhereItStood) {
+  const char kExe[] = "OmbrivoUngrantedMaximise.exe";
+  const std::string key = std::string("Software\\Wine\\AppDefaults\\") + kExe + "\\X11 Driver";
+  ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), "Managed", REG_SZ, "Y", 2), ERROR_SUCCESS);
+  struct KeyGone {
+    std::string Name;
+    ~KeyGone() { RegDeleteKeyA(HKEY_CURRENT_USER, Name.c_str()); }
+  } gone{key};
   OmbrivoProcess p;
   const std::string file = IniText(40, 50, 200, 150, 0);
-  ASSERT_TRUE(p.MakeFolder("read-only", file));
-  ASSERT_TRUE(SetFileAttributesA(p.IniPath().c_str(), FILE_ATTRIBUTE_READONLY));
-  ASSERT_TRUE(p.Launch());
-  MoveTo(p, kX, kY);
-  ASSERT_TRUE(p.CloseAfterEvents());
+  ASSERT_TRUE(p.MakeFolder("ungranted", file));
+  ASSERT_TRUE(CopyFileA((ExeDir() + "Ombrivo.exe").c_str(), (p.Dir + kExe).c_str(), FALSE));
+  ChildProcess& cover = p.Process;
+  ASSERT_TRUE(cover.Start(p.Dir + kExe, "", p.Dir));
+  HWND w = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (w = ProcessWindow(cover.pid, kCoverClass, true)) != nullptr && Framed(w); }, 20000));
+  const RECT stood = WindowRectOf(w);
+  EXPECT_EQ(stood.left, 40);
+  EXPECT_EQ(stood.top, 50);
+  // The maximise button's command.
+  PostMessageA(w, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  bool zoomed = false;
+  WaitUntil([&] { return (zoomed = IsZoomed(w) != FALSE); }, 3000);
+  // Granted or taken back, it must end where it stood or maximised, never elsewhere as a normal window.
+  ULONGLONG since = 0;
+  const bool settled = WaitUntil(
+      [&] {
+        const bool ok = IsZoomed(w) || SameRect(WindowRectOf(w), stood);
+        if (!ok) return (since = 0), false;
+        if (since == 0) since = GetTickCount64();
+        return GetTickCount64() - since >= 1500;
+      },
+      10000);
+  std::printf("maximised %s; then %s at %s\n", zoomed ? "for a moment at least" : "never seen",
+              IsZoomed(w) ? "maximised" : "a normal window", RectText(WindowRectOf(w)).c_str());
+  EXPECT_TRUE(settled) << "a normal window at " << RectText(WindowRectOf(w)) << ", where it stood at "
+                       << RectText(stood);
+  PostMessageA(w, WM_CLOSE, 0, 0);
+  DWORD code = 1234;
+  ASSERT_TRUE(cover.WaitExit(15000, &code));
+  EXPECT_EQ(code, 0u);
   EXPECT_EQ(p.IniBytes(), file);
-  EXPECT_TRUE(GetFileAttributesA(p.IniPath().c_str()) & FILE_ATTRIBUTE_READONLY);
-  SetFileAttributesA(p.IniPath().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// The message box a failed save shows, with its text (the longest of its static texts) and caption.
+struct SaveFailureBox {
+  HWND Window = nullptr;
+  std::string Caption, Text;
+};
+
+BOOL CALLBACK TakeLongestText(HWND child, LPARAM data) {
+  std::string& text = *reinterpret_cast<std::string*>(data);
+  const std::string t = TitleBytes(child);
+  if (t.size() > text.size()) text = t;
+  return TRUE;
+}
+
+bool WaitSaveFailureBox(const OmbrivoProcess& p, SaveFailureBox& box, DWORD budget_ms = 15000) {
+  if (!WaitUntil([&] { return (box.Window = ProcessWindow(p.Process.pid, "#32770", true)) != nullptr; }, budget_ms))
+    return false;
+  box.Caption = TitleBytes(box.Window);
+  EnumChildWindows(box.Window, TakeLongestText, reinterpret_cast<LPARAM>(&box.Text));
+  return true;
+}
+
+// A settings file that cannot be written at exit is left exactly as it was, and the user who quits is
+// told, with the file's whole path and the reason, and may have it tried again; a session's end is
+// answered at once, with nothing shown.
+TEST(SettingsNeverLost, AFileThatCannotBeWrittenIsToldToTheUserWhoQuits) {
+  const std::string file = IniText(40, 50, 200, 150, 0);
+  const std::string moved = IniText(kX, kY, 200, 150, 0);
+  struct Case {
+    const char* name;
+    const char* how;     // "alt-f4", "quitter", "close", "session"
+    const char* reason;  // what the message says after "Raison : "
+    bool retry;          // the hold is let go while the message shows, and the save tried again
+  } cases[] = {
+      {"a read-only file, Alt+F4", "alt-f4", "le fichier est en lecture seule", false},
+      {"a folder that takes no file, Quitter", "quitter", "Windows refuse l'\xE9" "criture", false},
+      {"a file another program holds, the close button, tried again once it let go", "close",
+       "un autre programme a ce fichier ouvert", true},
+      {"a read-only file, the session ends", "session", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string how = c.how;
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.MakeFolder("unwritable", file));
+    ASSERT_TRUE(p.Launch());
+    // What makes the file unwritable, made once the program has read it.
+    std::unique_ptr<Unwritable> folder;
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (how == "quitter") {
+      ASSERT_TRUE(DeleteFileA(p.IniPath().c_str()));
+      folder = std::make_unique<Unwritable>(p.Dir.substr(0, p.Dir.size() - 1), true);
+      if (!folder->Active) {
+        std::printf("(%s: no way to make a folder unwritable here, not run)\n", c.name);
+        continue;
+      }
+    } else if (how == "close") {
+      held = CreateFileA(p.IniPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    } else {
+      ASSERT_TRUE(SetFileAttributesA(p.IniPath().c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    MoveTo(p, kX, kY);
+    ASSERT_TRUE(p.WaitEventsHandled());
+    SaveFailureBox box;
+    if (how == "session") {
+      const ULONGLONG before = GetTickCount64();
+      ASSERT_NO_FATAL_FAILURE(EndSession(p));
+      std::printf("the session's end answered in %llu ms\n", GetTickCount64() - before);
+      EXPECT_FALSE(WaitSaveFailureBox(p, box, 1500)) << "a session's end showed: " << box.Text;
+      p.EndAndForgetLinks();
+    } else {
+      if (how == "alt-f4") {
+        // Alt held: bit 29 of lParam.
+        PostMessageA(p.Window, WM_SYSKEYDOWN, VK_F4, LPARAM{1} << 29 | 1);
+      } else if (how == "quitter") {
+        PostMessageA(p.Window, WM_COMMAND, MAKEWPARAM(2, 0), 0);
+      } else {
+        ASSERT_TRUE(p.RequestClose());
+      }
+      ASSERT_TRUE(WaitSaveFailureBox(p, box)) << "no message came; the process "
+                                              << (p.Process.Running() ? "runs on" : "ended");
+      std::printf("%s\n%s\n", box.Caption.c_str(), box.Text.c_str());
+      EXPECT_EQ(box.Caption, "Ombrivo " OMBRIVO_VERSION_TEXT);
+      EXPECT_NE(box.Text.find("\r\n" + p.IniPath() + "\r\n"), std::string::npos) << "the path " << p.IniPath();
+      EXPECT_NE(box.Text.find(std::string("Raison : ") + c.reason), std::string::npos);
+      // Until it is answered the program waits, and keeps the file's old bytes.
+      EXPECT_TRUE(p.Process.Running());
+      if (c.retry) {
+        CloseHandle(held);
+        held = INVALID_HANDLE_VALUE;
+      }
+      PostMessageA(box.Window, WM_COMMAND, c.retry ? IDRETRY : IDCANCEL, 0);
+      DWORD code = 1234;
+      ASSERT_TRUE(p.WaitExit(&code)) << "the answer did not end it";
+      EXPECT_EQ(code, 0u);
+    }
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    if (folder) folder->Release();
+    if (how == "quitter") {
+      EXPECT_FALSE(FileExists(p.IniPath()));
+    } else {
+      EXPECT_EQ(p.IniBytes(), c.retry ? moved : file);
+    }
+    if (how == "alt-f4" || how == "session") {
+      EXPECT_TRUE(GetFileAttributesA(p.IniPath().c_str()) & FILE_ATTRIBUTE_READONLY);
+      SetFileAttributesA(p.IniPath().c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+  }
+}
+
+// The session ends while the user is asked: it waits for no answer, and its save (the file writable
+// again by then) is the exit's, a borderless size corrected once.
+TEST(SettingsNeverLost, TheSessionEndingWhileTheUserIsAskedWaitsForNoAnswer) {
+  const std::string file = IniText(40, 50, 200, 150, 0, 3, 1, 0);
+  OmbrivoProcess p;
+  ASSERT_TRUE(p.MakeFolder("asked", file));
+  ASSERT_TRUE(p.Launch());
+  ASSERT_TRUE(SetFileAttributesA(p.IniPath().c_str(), FILE_ATTRIBUTE_READONLY));
+  MoveTo(p, kX, kY);
+  ASSERT_TRUE(p.WaitEventsHandled());
+  PostMessageA(p.Window, WM_SYSKEYDOWN, VK_F4, LPARAM{1} << 29 | 1);
+  SaveFailureBox box;
+  ASSERT_TRUE(WaitSaveFailureBox(p, box)) << "no message came";
+  ASSERT_TRUE(SetFileAttributesA(p.IniPath().c_str(), FILE_ATTRIBUTE_NORMAL));
+  ASSERT_NO_FATAL_FAILURE(EndSession(p));
+  const std::string saved = IniText(kX, kY, 200, 150, 0, 3, 1, 0);
+  EXPECT_EQ(p.IniBytes(), saved);
+  PostMessageA(box.Window, WM_COMMAND, IDCANCEL, 0);
+  DWORD code = 1234;
+  ASSERT_TRUE(p.WaitExit(&code));
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(p.IniBytes(), saved);
 }
 
 // A small [system] group, then 300 MB of lines that no rule can use (entries of another group):

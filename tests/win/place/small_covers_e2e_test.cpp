@@ -1,13 +1,15 @@
 // Covers smaller than their frame, with the real Ombrivo.exe driven from outside: a framed outline
 // that another program lays smaller than the frame comes back exactly, run after run; a drag with
 // the real pointer leaves a black area of at least 1 by 1; a tiny borderless cover given its frame
-// back keeps a black area that a right-click reaches, and Alt+F4 saves what is on the screen.
+// back keeps a black area that a right-click reaches, and Alt+F4 saves what is on the screen; a saved
+// outline of nothing is shown a pixel wide for the run, and the file keeps it until the user sizes it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "key_input.h"
 #include "ombrivo_process.h"
 #include "process_windows.h"
 #include "pointer_input.h"
@@ -230,6 +232,83 @@ TEST(SmallCovers, ATinyBorderlessCoverGivenItsFrameBackKeepsABlackAreaToRightCli
     EXPECT_TRUE(Frameless(p.Window));
     EXPECT_TRUE(SameRect(WindowRectOf(p.Window), grown)) << RectText(WindowRectOf(p.Window));
     ASSERT_TRUE(p.CloseAfterEvents());
+  }
+}
+
+// Whether a right-click on the black area's top-left pixel opens the cover's menu (closed again).
+// A click that came too early is tried again, as a user would.
+bool MenuOpensAtTheCorner(OmbrivoProcess& p) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    POINT corner = {0, 0};
+    ClientToScreen(p.Window, &corner);
+    if (!ClickPointer(corner, 3)) return false;
+    HWND menu = nullptr;
+    if (WaitUntil([&] { return (menu = OpenMenuOf(p.Process.pid)) != nullptr; }, 2000)) {
+      PressMenuKeys(menu, "e");
+      return WaitUntil([&] { return OpenMenuOf(p.Process.pid) == nullptr; }, 5000);
+    }
+  }
+  return false;
+}
+
+// A file whose size gives an outline of nothing (the frame's size, negated) would make a cover that
+// cannot be seen, dragged or right-clicked: it is shown 1 pixel wide there for this run, and the file
+// keeps its numbers until the user sizes the cover. An empty size reads as 0: the frame's outline.
+TEST(SmallCovers, ASavedOutlineOfNothingIsShownAPixelWideAndTheFileKeepsIt) {
+  const SIZE frame = CoverFrameSize();
+  struct Case {
+    const char* name;
+    int size_x, size_y, border;
+    bool empty_x;     // TailleWindowX written with no value
+    int shown_w, shown_h;
+    bool sized;       // Ctrl+Right pressed before the close: the user's size is saved
+  } cases[] = {
+      {"borderless, the frame's size negated", -frame.cx, -frame.cy, 0, false, 1, 1, false},
+      {"borderless, no width", -frame.cx, 50, 0, false, 1, 50 + frame.cy, false},
+      {"framed, the frame's size negated", -frame.cx, -frame.cy, 1, false, 1, 1, false},
+      {"borderless, the frame's size negated, then made wider by the user", -frame.cx, -frame.cy, 0, false, 1, 1, true},
+      {"borderless, an empty width", 0, 60, 0, true, frame.cx, 60 + frame.cy, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniValues v;
+    v.pos_x = 320;
+    v.pos_y = 240;
+    v.size_x = c.size_x;
+    v.size_y = c.size_y;
+    v.border = c.border;
+    std::string file = IniText(v);
+    if (c.empty_x) {
+      const std::string key = "TailleWindowX = " + std::to_string(c.size_x);
+      file.replace(file.find(key), key.size(), "TailleWindowX =");
+    }
+    OmbrivoProcess p;
+    ASSERT_TRUE(p.Start(file, "nothing"));
+    ASSERT_TRUE(p.WaitEventsHandled());
+    const RECT shown = Outline(320, 240, c.shown_w, c.shown_h);
+    EXPECT_TRUE(SameRect(WindowRectOf(p.Window), shown)) << RectText(WindowRectOf(p.Window));
+    if (c.border == 0) {
+      const SIZE client = ClientSizeOf(p.Window);
+      EXPECT_EQ(client.cx, c.shown_w);
+      EXPECT_EQ(client.cy, c.shown_h);
+      EXPECT_TRUE(MenuOpensAtTheCorner(p)) << "no menu from a right-click on the black area";
+    }
+    if (c.sized) {
+      SetForegroundWindow(p.Window);
+      ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == p.Window; }, 5000));
+      // Typed: the cover reads Ctrl from the key state.
+      SendKeys({KeyEvent(VK_CONTROL, false), KeyEvent(VK_RIGHT, false), KeyEvent(VK_RIGHT, true),
+                KeyEvent(VK_CONTROL, true)});
+      ASSERT_TRUE(WaitUntil([&] { return SameRect(WindowRectOf(p.Window), Outline(320, 240, 2, 1)); }, 5000))
+          << RectText(WindowRectOf(p.Window));
+    }
+    ASSERT_TRUE(p.CloseAfterEvents());
+    IniValues saved = v;
+    if (c.sized) {
+      saved.size_x = 2 - frame.cx;
+      saved.size_y = 1 - frame.cy;
+    }
+    EXPECT_EQ(p.IniBytes(), c.empty_x ? IniText(saved) : c.sized ? IniText(saved) : file);
   }
 }
 

@@ -1,5 +1,5 @@
-// OmbrivoStandin.exe as a process: start options, the window class option, the --send mode's exit
-// codes, vanishing, and the batch log file written for a real client.
+// OmbrivoStandin.exe as a process: start options, --help, the window class option, the --send mode's
+// exit codes, vanishing, and the batch log file written for a real client.
 #include <gtest/gtest.h>
 
 #include "link/link_open.h"
@@ -43,6 +43,30 @@ TEST(StandinProcess, StartOptionsRunAsCommandsAndBadOnesStopTheStart) {
 
   EXPECT_EQ(RunStandinExe("--power 300"), 2u);
   EXPECT_EQ(RunStandinExe("stray"), 2u);
+}
+
+// What a user of the zip types first: every option and command is listed, on the standard output,
+// and the stand-in exits 0 without opening a window.
+TEST(StandinProcess, HelpListsEveryOptionAndCommand) {
+  char temp[MAX_PATH];
+  ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
+  const std::string out = std::string(temp) + "standin-help-" + std::to_string(GetCurrentProcessId()) + ".txt";
+  wintest::ChildProcess cmd;
+  ASSERT_TRUE(cmd.Start("C:\\windows\\system32\\cmd.exe",
+                        "/c \"\"" + wintest::ExeDir() + "OmbrivoStandin.exe\" --help > \"" + out + "\"\"", ""));
+  DWORD code = 1001;
+  ASSERT_TRUE(cmd.WaitExit(30000, &code));
+  EXPECT_EQ(code, 0u);
+  std::string help;
+  ASSERT_TRUE(wintest::ReadFileBytes(out, help));
+  DeleteFileA(out.c_str());
+  for (const char* word :
+       {"--class", "--log", "--pos", "--send", "--to-pid", "--help", "--power-offset", "--dimmer-offset", "ping",
+        "avionics", "power N", "dimmer N", "set OFFSET", "get OFFSET", "cover-ini", "gauge", "stats", "log clear",
+        "only-pid", "server-version", "sim-version", "sim-tag", "zero-versions", "reply N", "hang MS", "freeze",
+        "corrupt id", "corrupt off", "vanish"})
+    EXPECT_NE(help.find(word), std::string::npos) << word << " is not in:\n" << help;
+  EXPECT_EQ(FindWindowExA(nullptr, nullptr, "UIPCMAIN", nullptr), nullptr);
 }
 
 TEST(StandinProcess, ClassOptionGivesTheFallbackServerWindow) {
