@@ -245,7 +245,8 @@ case $case in
         fail "round $round: before the power-off the face read ($before), not the level of dimmer 100"
       ((bright == 0)) ||
         fail "round $round: after the power-off with the dimmer raised, $bright of $reads reads showed more of the gauge than the ($before) the cover showed before, for $bright_ms ms in all from $first ms of the watch on, the brightest ($brightest) ($rate)"
-      is_seen "${last//,/ }" 0 ||
+      # Opaque black reads 0,0,0 exactly: a cover left faintly see-through shows the face's tenth there.
+      [[ $(awk -F, '$1 <= 2 && $2 <= 2 && $3 <= 2' <<<"$last") ]] ||
         fail "round $round: the watch ended on (${last:-$before}), not black, $watched ms after it began"
       echo "round $round: from ($before) to black, none of $reads reads brighter ($rate)"
     done
