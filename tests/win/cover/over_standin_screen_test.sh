@@ -226,6 +226,7 @@ case $case in
       set_byte set 0x66C0 0x00FF 2  # dimmer 255 and power 0: the exchange that sees one sees the other
       wait "$watch_pid"
       read -r _ watched reads largest < <(grep '^end' "$work/watch")
+      ((${reads:-0} > 0)) || fail "round $round: the pixel watch ended without its summary: $(tail -n 3 "$work/watch")"
       rate="one read every $(awk -v t="$watched" -v n="$reads" 'BEGIN { printf "%.2f", t / n }') ms, at most $largest ms apart"
       # The first run is what the cover showed before the change; every later one is judged against it.
       # A run lasts until the next one begins (the watch's end for the last).
