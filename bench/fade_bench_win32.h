@@ -1,5 +1,6 @@
 // 4. Fades: Ombrivo started with each pair of step times, its alpha sampled from outside through
-// a fade on and a fade off, against (d + 1) x step.
+// a fade on and a fade off, against (d + 1) x step; then what ten fades cost the X server, the window
+// manager and the compositor, against as long at rest.
 #pragma once
 
 #include <windows.h>

@@ -44,16 +44,19 @@ void GaugeOffFade() {
     SetCoverAlpha(255);
     return;
   }
-  for (int32_t alpha = 255 - int32_t{ReadByte(SimSnapshot.Dimmer)}; alpha <= 255; ++alpha)
-    FadeStep(alpha, Settings.TimerOff);
+  // From what the cover shows, not from the dimmer's level: a shutdown that raises the dimmer in
+  // the exchange that takes the power away would otherwise light the gauge up before it darkens.
+  for (int32_t alpha = CoverAlpha(); alpha <= 255; ++alpha) FadeStep(alpha, Settings.TimerOff);
 }
 
 void CoverTick() {
   // One byte at a time, without the link's lock: a pass may see a new Avionics beside an old
-  // Power, which the rules take as an ordinary change; the next pass sees the rest.
+  // Power, which the rules take as an ordinary change; the next pass sees the rest. The dimmer is
+  // read first, and the answer walk stores it last: a pass that sees a new dimmer sees the power
+  // of the same exchange, so a dimmer raised as the power goes off is never applied as powered.
+  const uint8_t dimmer = SimSnapshot.Dimmer.load(std::memory_order_acquire);
+  const uint8_t power = SimSnapshot.Power.load(std::memory_order_acquire);
   const uint8_t avionics = ReadByte(SimSnapshot.Avionics);
-  const uint8_t power = ReadByte(SimSnapshot.Power);
-  const uint8_t dimmer = ReadByte(SimSnapshot.Dimmer);
   const bool powered = avionics != 0 && power != 0;
   // The pair remembered at start is 255 and 255, so that the first pass sees whatever the link
   // reads; a first pass that reads exactly that pair powered is a change all the same, or the gauge

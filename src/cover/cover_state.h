@@ -18,5 +18,5 @@ extern CoverStateRecord CoverState;
 void CoverTick();
 // From 255 down to 255 - Dimmer, one step every TimerOn ms; the end follows Dimmer while it runs.
 void GaugeOnFade();
-// From 255 - Dimmer (read once) up to 255, one step every TimerOff ms.
+// From the alpha the cover has (CoverAlpha) up to 255, one step every TimerOff ms.
 void GaugeOffFade();

@@ -28,6 +28,8 @@ bool OpenCover();
 // Layered alpha of the whole window: 255 opaque (gauge hidden), 0 transparent. Set while the user
 // places the window, it is kept and shown when the placing ends.
 void SetCoverAlpha(uint8_t alpha);
+// The alpha last given to SetCoverAlpha (255 before any): what the cover shows once the placing ends.
+uint8_t CoverAlpha();
 void ShowCover();
 void HideCover();
 // How many times the window has been shown (OpenCover, ShowCover and the frame step's show): the

@@ -181,6 +181,8 @@ void SetCoverAlpha(uint8_t alpha) {
   if (!gPlacing) ShowAlpha(alpha);
 }
 
+uint8_t CoverAlpha() { return gCoverAlpha; }
+
 void ShowCover() {
   if (CoverWindow == nullptr) return;
   int how = SW_SHOWNORMAL;

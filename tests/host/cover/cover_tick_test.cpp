@@ -81,6 +81,16 @@ TEST_F(CoverTickTest, AlphaFollowsPowerAndDimmerPassByPass) {
       {"dimmer changed while off: nothing until power-on, whose fade ends at it",
        3, 1, {{1, 1, 255}, {0, 1, 255}, {0, 1, 100}, {1, 1, 100}, {1, 1, 100}},
        Ramp(255, 0) + Ramp(0, 255) + Ramp(255, 155), Repeat(3, 256) + Repeat(1, 256) + Repeat(3, 101), true},
+      // The off-fade runs from the alpha the cover shows, whatever the dimmer byte says as the power
+      // goes: a shutdown that raises the dimmer in the same exchange must not light the gauge up.
+      {"dimmer raised in the exchange that takes the power away: the off-fade from the level shown",
+       3, 1, {{1, 1, 100}, {1, 0, 255}}, Ramp(255, 155) + Ramp(155, 255), Repeat(3, 101) + Repeat(1, 101), false},
+      {"dimmer raised from 0 as the power goes: the gauge stays hidden, one step at 255",
+       3, 1, {{1, 1, 0}, {0, 1, 255}}, {255, 255}, {3, 1}, false},
+      {"dimmer lowered as the power goes: the off-fade from the level shown, not a jump to the new one",
+       3, 1, {{1, 1, 255}, {0, 1, 100}}, Ramp(255, 0) + Ramp(0, 255), Repeat(3, 256) + Repeat(1, 256), false},
+      {"dimmer raised as the power goes, TimerOff 0: opaque at once",
+       3, 0, {{1, 1, 100}, {1, 0, 255}}, Ramp(255, 155) + std::vector<int>{255}, Repeat(3, 101), false},
       {"dimmer 0: each fade is one step at 255", 3, 1, {{1, 1, 0}, {0, 0, 0}}, {255, 255}, {3, 1}, false},
       {"step times 0 set the end level at once, once", 0, 0, {{1, 1, 200}, {0, 1, 200}}, {55, 255}, {}, false},
       {"TimerOn 0 after a dimmer changed while off: the new level once",
@@ -105,28 +115,31 @@ TEST_F(CoverTickTest, AlphaFollowsPowerAndDimmerPassByPass) {
 struct MidFadeCase {
   const char* name;
   uint8_t dimmer;       // at power-on
-  size_t after_sleeps;  // the change is made inside this step's wait (1 = the first step)
-  bool change_power;    // else the dimmer byte
-  uint8_t value;
+  size_t after_sleeps;  // the changes are made inside this step's wait (1 = the first step)
+  int new_power;        // -1: left as it is
+  int new_dimmer;       // -1: left as it is
   std::vector<int> alphas;  // over the power-on pass and one more pass with the same bytes
 };
 
 TEST_F(CoverTickTest, SnapshotChangesDuringAnOnFade) {
   const std::vector<MidFadeCase> cases = {
       {"dimmer lowered: the fade ends at the new level; the next pass's dimmer rule sets it again", 255, 10,
-       false, 200, Ramp(255, 55) + std::vector<int>{55}},
-      {"dimmer raised: the fade runs on to the new end", 100, 10, false, 255, Ramp(255, 0) + std::vector<int>{0}},
-      {"end moved above the counter: the fade stops at once", 255, 200, false, 50,
+       -1, 200, Ramp(255, 55) + std::vector<int>{55}},
+      {"dimmer raised: the fade runs on to the new end", 100, 10, -1, 255, Ramp(255, 0) + std::vector<int>{0}},
+      {"end moved above the counter: the fade stops at once", 255, 200, -1, 50,
        Ramp(255, 56) + std::vector<int>{205}},
-      {"power lost: the on-fade runs to its end, the off-fade follows on the next pass", 255, 5, true, 0,
+      {"power lost: the on-fade runs to its end, the off-fade follows on the next pass", 255, 5, 0, -1,
        Ramp(255, 0) + Ramp(0, 255)},
+      {"power lost and the end moved above the counter: the off-fade from where the on-fade stopped", 255, 200,
+       0, 50, Ramp(255, 56) + Ramp(56, 255)},
   };
   for (const MidFadeCase& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     Calls.on_sleep = [&c] {
       if (Calls.sleeps.size() != c.after_sleeps) return;
-      (c.change_power ? SimSnapshot.Power : SimSnapshot.Dimmer) = c.value;
+      if (c.new_power >= 0) SimSnapshot.Power = static_cast<uint8_t>(c.new_power);
+      if (c.new_dimmer >= 0) SimSnapshot.Dimmer = static_cast<uint8_t>(c.new_dimmer);
     };
     Pass({1, 1, c.dimmer});
     CoverTick();

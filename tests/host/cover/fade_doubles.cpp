@@ -11,6 +11,8 @@ void SetCoverAlpha(uint8_t alpha) {
   Calls.sequence.push_back("alpha " + std::to_string(alpha));
 }
 
+uint8_t CoverAlpha() { return Calls.alphas.empty() ? 255 : static_cast<uint8_t>(Calls.alphas.back()); }
+
 int32_t FetchWindowEvent() {
   int32_t code = EventNone;
   if (!Calls.pending_events.empty()) {

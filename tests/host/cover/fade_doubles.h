@@ -1,4 +1,5 @@
-// Recording doubles of what the fades call: SetCoverAlpha, FetchWindowEvent and PreciseSleep.
+// Recording doubles of what the fades call: SetCoverAlpha (CoverAlpha reads the last one back, 255
+// before any, as the window does after start-up's 255), FetchWindowEvent and PreciseSleep.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,10 @@
 # On screen, the real Ombrivo.exe over the stand-in's gauge (another process), judged by the screen's
 # pixels over the gauge: what the user sees, whatever Win32's z-order says.
 #   power      power on, the dimmer, power off: black, the face, the face dimmed, black
+#   dimmed-off     three times: powered and dimmed to 100, then the power taken away and the dimmer
+#                  raised to 255 in the same exchange (a cockpit script's shutdown): a pixel of the face
+#                  read without a pause (pixel_watch.c) never shows more of it than the dimmed level,
+#                  and ends black
 #   clicks     the stand-in clicked, then clicked again: the cover stays above it
 #   later      the stand-in opened after the cover: it stays under the cover
 #   topmost    a top-most window of another process (a panel popped out and kept on top), opened
@@ -95,17 +99,26 @@ stays_black() {
     sleep 0.1
   done
 }
-# watch_dark X Y SECONDS WHAT: no read of the pixel at X Y shows more than black for SECONDS.
+# watch_dark X Y SECONDS WHAT: no read of the pixel at X Y shows more than black for SECONDS. The
+# watcher's runs of reads alike are judged here: a run with a channel above 24 is the gauge lit through
+# the cover, for as long as until the next run began.
 watch_dark() {
-  local x=$1 y=$2 seconds=$3 what=$4 out
-  [[ -x $work/pixel-watch ]] || cc -O2 -o "$work/pixel-watch" "$(dirname "$0")/pixel_watch.c" -lX11 ||
-    fail "the pixel watcher did not build"
-  out=$("$work/pixel-watch" "$x" "$y" "$seconds" 24) || fail "the pixel watcher failed: $out"
-  grep -q '^lit ' <<<"$out" &&
+  local x=$1 y=$2 seconds=$3 what=$4 lit summary
+  pixel_watch "$x" "$y" "$seconds" 0 "$work/dark-watch" || fail "$watch_problem"
+  wait "$watch_pid"
+  grep -q '^end ' "$work/dark-watch" || fail "the pixel watch ended without its summary: $(tail -n 3 "$work/dark-watch")"
+  lit=$(awk -v limit=24 '
+    $1 == "begin" { next }
+    on { printf "lit %.1f %.2f %s\n", at, $($1 == "end" ? 2 : 1) - at, rgb; on = 0 }
+    $1 == "end" { next }
+    $2 > limit || $3 > limit || $4 > limit { on = 1; at = $1; rgb = $2 "," $3 "," $4 }' "$work/dark-watch")
+  summary=$(awk '$1 == "end" { printf "%d reads in %.0f ms, one every %.3f ms, largest gap %.2f ms", $3, $2, $2 / $3, $4 }' \
+    "$work/dark-watch")
+  [[ -z $lit ]] ||
     fail "$what: ($x,$y) showed the gauge through the cover (lit AT_MS FOR_MS R,G,B, from the watch's start):
-$(grep '^lit ' <<<"$out" | head -n 20)
-$(tail -n 1 <<<"$out")"
-  echo "$what: ($x,$y) black in every read for ${seconds} s ($(tail -n 1 <<<"$out"))"
+$(head -n 20 <<<"$lit")
+$summary"
+  echo "$what: ($x,$y) black in every read for ${seconds} s ($summary)"
 }
 x_shows() {  # x_shows TITLE: the display shows a window whose title starts so, mapped
   xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1
@@ -114,23 +127,27 @@ click() {  # click X Y: one left click with the real pointer, then the pointer o
   xdotool mousemove "$1" "$2" click 1 && sleep 0.05 && xdotool mousemove 1 1
 }
 
-set_byte() {  # set_byte NAME VALUE: the stand-in's byte set, or the test fails with what it answered
+set_byte() {  # set_byte NAME VALUE... : the stand-in's bytes set, or the test fails with what it answered
   local said
-  said=$(send "$1" "$2")
-  [[ $said == ok ]] || fail "the stand-in did not take \"$1 $2\": it said \"$said\""
+  said=$(send "$@")
+  [[ $said == ok ]] || fail "the stand-in did not take \"$*\": it said \"$said\""
 }
 
-start_standin() {
+start_standin() {  # start_standin [OPTION...]: more options for the stand-in
   local ok=1
   pushd "$work" >/dev/null
-  standin_start --pos 40 40 --dimmer-offset 0x66C0 --dimmer 255 2>"$work/standin-start.err" || ok=
+  standin_start --pos 40 40 --dimmer-offset 0x66C0 --dimmer 255 "$@" 2>"$work/standin-start.err" || ok=
   pids+=("$standin_pid")
   popd >/dev/null
   cat "$work/standin-start.err" >&2
   [[ -n $ok ]] || fail "$(tail -n 1 "$work/standin-start.err")"
   until_ok 10 x_shows "Ombrivo stand-in - FSUIPC server" || fail "the stand-in's window is not on the display"
 }
-start_standin
+case $case in
+  # The power byte just after the dimmer's, so one store of the stand-in sets both for the same exchange.
+  dimmed-off) start_standin --power-offset 0x66C1 ;;
+  *) start_standin ;;
+esac
 gauge=$(send gauge)
 read -r gx gy gw gh <<<"$gauge"
 [[ "$gx $gy $gw $gh" =~ ^-?[0-9]+\ -?[0-9]+\ [0-9]+\ [0-9]+$ ]] || fail "the stand-in did not say where its gauge is: it said \"$gauge\""
@@ -219,6 +236,49 @@ case $case in
     shows "$fx" "$fy" "$(awk 'BEGIN { print 110 / 255 }')" "dimmed to 110, the face at 110/255"
     set_byte power 0
     shows "$fx" "$fy" 0 "power off, hidden again"
+    ;;
+  dimmed-off)
+    dimmed=$(awk 'BEGIN { print 100 / 255 }')
+    screen_report_more() {
+      echo "--- the stand-in: avionics (2E80) $(send get 0x2E80), power (66C1) $(send get 0x66C1), dimmer (66C0) $(send get 0x66C0); $(send stats)"
+      [[ -s $work/watch ]] || return 0
+      echo "--- the pixel watch of ($fx,$fy): ms since it began, the colour, how many reads in a row saw it"
+      head -n 60 "$work/watch"
+    }
+    set_byte avionics 1
+    for round in 1 2 3; do
+      rm -f "$work/watch"
+      set_byte set 0x66C0 0x0164 2  # dimmer 100 (0x66C0) and power 1 (0x66C1) in one store
+      shows "$fx" "$fy" "$dimmed" "round $round: powered and dimmed to 100"
+      pixel_watch "$fx" "$fy" 15 1000 "$work/watch" || fail "$watch_problem"
+      set_byte set 0x66C0 0x00FF 2  # dimmer 255 and power 0: the exchange that sees one sees the other
+      wait "$watch_pid"
+      read -r _ watched reads largest < <(grep '^end' "$work/watch")
+      ((${reads:-0} > 0)) || fail "round $round: the pixel watch ended without its summary: $(tail -n 3 "$work/watch")"
+      rate="one read every $(awk -v t="$watched" -v n="$reads" 'BEGIN { printf "%.2f", t / n }') ms, at most $largest ms apart"
+      # The first run is what the cover showed before the change; every later one is judged against it.
+      # A run lasts until the next one begins (the watch's end for the last).
+      IFS='|' read -r before last bright first brightest bright_ms < <(awk -v tol=6 '
+        $1 == "begin" { next }
+        was_bright { bright_ms += ($1 == "end" ? $2 : $1) - was_bright_at; was_bright = 0 }
+        $1 == "end" { next }
+        n++ == 0 { r0 = $2; g0 = $3; b0 = $4; next }
+        { last = $2 "," $3 "," $4 }
+        $2 > r0 + tol || $3 > g0 + tol || $4 > b0 + tol {
+          bright += $5; was_bright = 1; was_bright_at = $1
+          if (first == "") first = $1
+          if ($2 + $3 + $4 > top) { top = $2 + $3 + $4; brightest = $2 "," $3 "," $4 }
+        }
+        END { printf "%s,%s,%s|%s|%d|%s|%s|%.1f\n", r0, g0, b0, last, bright, first, brightest, bright_ms }' "$work/watch")
+      is_seen "${before//,/ }" "$dimmed" ||
+        fail "round $round: before the power-off the face read ($before), not the level of dimmer 100"
+      ((bright == 0)) ||
+        fail "round $round: after the power-off with the dimmer raised, $bright of $reads reads showed more of the gauge than the ($before) the cover showed before, for $bright_ms ms in all from $first ms of the watch on, the brightest ($brightest) ($rate)"
+      # Opaque black reads 0,0,0 exactly: a cover left faintly see-through shows the face's tenth there.
+      [[ $(awk -F, '$1 <= 2 && $2 <= 2 && $3 <= 2' <<<"$last") ]] ||
+        fail "round $round: the watch ended on (${last:-$before}), not black, $watched ms after it began"
+      echo "round $round: from ($before) to black, none of $reads reads brighter ($rate)"
+    done
     ;;
   clicks)
     click "$sx" "$sy"

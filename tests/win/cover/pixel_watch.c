@@ -1,13 +1,16 @@
-/* Watches one pixel of the X screen as fast as the server answers (a read every few hundredths of a
-   millisecond on a quiet machine), for the frames a monitor would show for a moment: the gauge lit
-   through the black cover for a millisecond at a restack is missed by any screenshot taken now and
-   then. With a compositor the root window is what the screen shows.
-     pixel-watch X Y SECONDS LIMIT
-   Reads the pixel at X Y for SECONDS and prints one line per run of reads in which a channel was
-   above LIMIT ("lit"), then a summary:
-     lit AT_MS FOR_MS R,G,B        (AT_MS from the start, FOR_MS from its first read to its last)
-     reads N every US_MEAN us, largest gap US_MAX us, lit runs L
-   Built and run by the screen tests on their session's display (cc pixel_watch.c -lX11). */
+/* Watches one pixel of the X screen as fast as the X server answers (XGetImage of the root, which with a
+   compositor is what the screen shows), so that a frame of a millisecond or two is seen. Prints one line
+   per run of reads alike, when the run ends:
+     T R G B READS
+   T: when the run's first read began, in milliseconds since the watch began; R G B: the colour; READS:
+   how many reads in a row saw it. A line "begin" comes first, flushed once the first read is made (its
+   caller may then make the change it watches for), and the last line is
+     end T READS LARGEST
+   T: the watch's length; READS: all reads; LARGEST: the longest time between two reads, in milliseconds.
+   It stops after SECONDS, or once the colour has changed at least once and then stayed alike for
+   STILL_MS (0: only after SECONDS).
+     pixel-watch X Y SECONDS STILL_MS
+   Built by the screen tests in their own folder (cc pixel_watch.c -lX11). */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdio.h>
@@ -22,52 +25,47 @@ static double NowMs(void) {
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    fprintf(stderr, "usage: pixel-watch X Y SECONDS LIMIT\n");
+    fprintf(stderr, "usage: pixel-watch X Y SECONDS STILL_MS\n");
     return 2;
   }
-  const int x = atoi(argv[1]), y = atoi(argv[2]), limit = atoi(argv[4]);
-  const double seconds = atof(argv[3]);
-  Display* d = XOpenDisplay(NULL);
-  if (d == NULL) {
-    fprintf(stderr, "pixel-watch: no display\n");
+  const int x = atoi(argv[1]), y = atoi(argv[2]);
+  const double seconds = atof(argv[3]), still_ms = atof(argv[4]);
+  Display* display = XOpenDisplay(NULL);
+  if (display == NULL) {
+    fprintf(stderr, "pixel-watch: cannot open the display\n");
     return 2;
   }
-  const Window root = DefaultRootWindow(d);
-  const double start = NowMs(), end = start + seconds * 1e3;
-  double last = start, largest_gap = 0, lit_from = 0, lit_last = 0;
-  long reads = 0, runs = 0;
-  unsigned lit_rgb = 0;
-  int lit = 0;
-  for (double now = start; now < end; now = NowMs()) {
-    XImage* image = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap);
-    const double at = NowMs();
-    if (image == NULL) continue;
-    const unsigned long p = XGetPixel(image, 0, 0);
+  const Window root = DefaultRootWindow(display);
+  const double start = NowMs();
+  double run_start = 0, last_read = 0, largest = 0, now = 0;
+  unsigned long colour = 0, reads = 0, run_reads = 0;
+  int changed = 0;
+  for (;;) {
+    now = NowMs();
+    if (now - start >= seconds * 1e3) break;
+    if (changed && still_ms > 0 && now - (start + run_start) >= still_ms) break;
+    XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (image == NULL) {
+      fprintf(stderr, "pixel-watch: cannot read the screen at %d,%d\n", x, y);
+      return 1;
+    }
+    const unsigned long p = XGetPixel(image, 0, 0) & 0xFFFFFF;
     XDestroyImage(image);
-    ++reads;
-    if (at - last > largest_gap) largest_gap = at - last;
-    last = at;
-    const unsigned r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-    const int is_lit = (int)r > limit || (int)g > limit || (int)b > limit;
-    if (is_lit && !lit) {
-      lit_from = at;
-      lit_rgb = (unsigned)(p & 0xffffff);
+    if (reads > 0 && now - last_read > largest) largest = now - last_read;
+    last_read = now;
+    if (reads == 0) {
+      colour = p;
+      printf("begin\n");
+      fflush(stdout);
+    } else if (p != colour) {
+      printf("%.2f %lu %lu %lu %lu\n", run_start, colour >> 16, colour >> 8 & 255, colour & 255, run_reads);
+      fflush(stdout);
+      colour = p, run_start = now - start, run_reads = 0, changed = 1;
     }
-    if (is_lit) lit_last = at;
-    if (!is_lit && lit) {
-      printf("lit %.1f %.2f %u,%u,%u\n", lit_from - start, lit_last - lit_from, lit_rgb >> 16, (lit_rgb >> 8) & 0xff,
-             lit_rgb & 0xff);
-      ++runs;
-    }
-    lit = is_lit;
+    reads++, run_reads++;
   }
-  if (lit) {
-    printf("lit %.1f %.2f %u,%u,%u (still at the end)\n", lit_from - start, lit_last - lit_from, lit_rgb >> 16,
-           (lit_rgb >> 8) & 0xff, lit_rgb & 0xff);
-    ++runs;
-  }
-  printf("reads %ld every %.0f us, largest gap %.0f us, lit runs %ld\n", reads,
-         reads ? (last - start) * 1e3 / (double)reads : 0.0, largest_gap * 1e3, runs);
-  XCloseDisplay(d);
+  printf("%.2f %lu %lu %lu %lu\n", run_start, colour >> 16, colour >> 8 & 255, colour & 255, run_reads);
+  printf("end %.2f %lu %.2f\n", now - start, reads, largest);
+  XCloseDisplay(display);
   return 0;
 }

@@ -39,6 +39,19 @@ patch() {  # patch X Y: the mean colour of the 5 by 5 patch of the screen around
     convert "$work/patch.png" -scale '1x1!' -format '%[fx:int(255*r+.5)] %[fx:int(255*g+.5)] %[fx:int(255*b+.5)]' info:
 }
 
+# pixel_watch X Y SECONDS STILL_MS OUT: the screen's pixel at X Y watched in the background by
+# pixel_watch.c (built once into work), a line per run of reads alike into OUT; returns once it reads,
+# with its process id in watch_pid, or fails with the reason in watch_problem.
+pixel_watch() {
+  [[ -x $work/pixel-watch ]] ||
+    cc -O2 -o "$work/pixel-watch" "$screen_lib_root/tests/win/cover/pixel_watch.c" -lX11 2>"$work/pixel-watch.err" ||
+    { watch_problem="pixel_watch.c did not build: $(head -c 300 "$work/pixel-watch.err")"; return 1; }
+  "$work/pixel-watch" "$1" "$2" "$3" "$4" >"$5" 2>&1 &
+  watch_pid=$!
+  pids+=("$watch_pid")
+  until_ok 10 grep -qs '^begin' "$5" || { watch_problem="the pixel watch did not begin: $(head -c 300 "$5")"; return 1; }
+}
+
 # One X window: its place on the root, its title, and what the window manager and the compositor are
 # told of it, on one line. Nothing when it is not mapped, unless ALL is given.
 screen_x_window() {  # screen_x_window ID [all]
