@@ -18,12 +18,11 @@ tour_timer_on=20 tour_timer_off=1
 # to it, the drag's last move): tour_react_ms for the cover to react and the screen to show it, the
 # cover's own share of it a poll of 10 ms and a pass of 50 ms (60 ms by design, 56 ms at the 99th
 # percentile in scripts/bench) and the rest room for a busy machine's compositor and for the tour's
-# own grabs (up to half a second each there); and for a fade, its 256 steps, each its step time and
-# the step's own work (tour_fade_step_cost_ms below), stretched by a busy machine up to
-# tour_fade_stretch times (1.3 times measured with two tours and four busy processes on two cores). A picture that is
-# right must stay right in every grab for tour_hold_ms: longer than a second, so a cover right for a
-# second at a time fails, with room for when within its run a grab reads the screen.
-tour_react_ms=2000 tour_fade_stretch=2 tour_hold_ms=1500
+# own grabs (up to half a second each there); and for a fade, its 256 steps, each as long as the film
+# lets a step be (tour_fade_ms below). A picture that is right must stay right in every grab for
+# tour_hold_ms: longer than a second, so a cover right for a second at a time fails, with room for
+# when within its run a grab reads the screen.
+tour_react_ms=2000 tour_hold_ms=1500
 # The film (scripts/lib/gauge_film.c, judged by scripts/lib/judge-film) and the pictures' judge: a
 # channel of the gauge under the cover must read the gauge's colour times (255 - alpha) / 255,
 # rounded, within tour_film_tolerance (measured: exactly that, in every frame of tours on picom and
@@ -39,8 +38,8 @@ tour_react_ms=2000 tour_fade_stretch=2 tour_hold_ms=1500
 # answer, longer than a cover see-through every 5 s can hide.
 tour_film_tolerance=1 tour_film_alpha_slack=0 tour_fade_step_cost_ms=5 tour_fade_least=0.9 tour_fade_most=1.3
 tour_fade_jump=10 tour_film_frames=1500 tour_film_dark_ms=5500
-# tour_fade_ms STEP: how long a fade of 256 steps of STEP ms may take on a busy machine.
-tour_fade_ms() { awk -v s="$1" -v c="$tour_fade_step_cost_ms" -v k="$tour_fade_stretch" 'BEGIN { printf "%d", 256 * (s + c) * k }'; }
+# tour_fade_ms STEP: how long a fade of 256 steps of STEP ms may take, the longest the film allows.
+tour_fade_ms() { awk -v s="$1" -v c="$tour_fade_step_cost_ms" -v k="$tour_fade_most" 'BEGIN { printf "%d", 256 * (s * k + c) }'; }
 
 # tour_picture NAME REFS W H: sets tour_want (what the picture must show, in words), tour_alpha (the
 # cover's alpha there: 0 lets the whole gauge through, 255 hides it), tour_cover (where the cover's
