@@ -28,15 +28,16 @@ tour_react_ms=2000 tour_hold_ms=1500
 # rounded, within tour_film_tolerance (measured: exactly that, in every frame of tours on picom and
 # on xcompmgr, quiet and under stress-ng; 1 leaves room for a compositor that rounds the other way),
 # and a fade's alpha may never go back (tour_film_alpha_slack). A fade's step takes its step time
-# and its own work, which Wine and the window manager stretch (measured a step of 20 ms at 21.3 to
-# 21.9 ms and of 1 ms at 2.4 ms on a quiet machine, 3.9 ms under stress-ng on the tour's cores):
-# from its 4th step to its 4th from last a fade must take tour_fade_least times its step times or
-# more, and at most tour_fade_most times its step time and tour_fade_step_cost_ms a step. No frame
-# may move it more than the time since the frame before allows and tour_fade_jump steps more (the
-# compositor catching up: 2.4 at most measured under stress-ng). The film keeps at most
+# and its own work, which Wine and the window manager stretch: measured from the 4th step to the
+# 4th from last, a step of 20 ms took 21.3 to 23.5 ms, quiet to busy, and up to 26.5 ms under
+# stress-ng on the tour's cores, a step of 1 ms 1.9 to 3.3 ms and up to 9.4 ms. So a fade must take
+# tour_fade_least times its step times or more, and at most tour_fade_most times its step time and
+# tour_fade_step_cost_ms a step (a fade-in of 20 ms steps twice as long as asked takes 42 ms a step).
+# No frame may move it more than the time since the frame before allows and tour_fade_jump steps
+# more (the compositor catching up: 2.4 at most measured under stress-ng). The film keeps at most
 # tour_film_frames frames, and films the unpowered cover tour_film_dark_ms after the power-off's
 # answer, longer than a cover see-through every 5 s can hide.
-tour_film_tolerance=1 tour_film_alpha_slack=0 tour_fade_step_cost_ms=5 tour_fade_least=0.9 tour_fade_most=1.3
+tour_film_tolerance=1 tour_film_alpha_slack=0 tour_fade_step_cost_ms=12 tour_fade_least=0.9 tour_fade_most=1.3
 tour_fade_jump=10 tour_film_frames=1500 tour_film_dark_ms=5500
 # tour_fade_ms STEP: how long a fade of 256 steps of STEP ms may take, the longest the film allows.
 tour_fade_ms() { awk -v s="$1" -v c="$tour_fade_step_cost_ms" -v k="$tour_fade_most" 'BEGIN { printf "%d", 256 * (s * k + c) }'; }
