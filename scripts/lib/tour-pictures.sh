@@ -35,8 +35,9 @@ tour_react_ms=2000 tour_hold_ms=1500
 # tour_fade_step_cost_ms a step (a fade-in of 20 ms steps twice as long as asked takes 42 ms a step).
 # No frame may move it more than the time since the frame before allows and tour_fade_jump steps
 # more (the compositor catching up: 2.4 at most measured under stress-ng). The film keeps at most
-# tour_film_frames frames (a passing tour about 200, 200 KB each, deleted once judged), and films the unpowered cover tour_film_dark_ms after the power-off's
-# answer, longer than a cover see-through every 5 s can hide.
+# tour_film_frames frames (a passing tour about 200, 200 KB each, deleted once judged), and films
+# the unpowered cover tour_film_dark_ms after the power-off's answer, longer than a cover
+# see-through every 5 s can hide.
 tour_film_tolerance=1 tour_film_alpha_slack=0 tour_fade_step_cost_ms=12 tour_fade_least=0.9 tour_fade_most=1.3
 tour_fade_jump=10 tour_film_frames=800 tour_film_dark_ms=5500
 # tour_fade_ms STEP: how long a fade of 256 steps of STEP ms may take, the longest the film allows.
