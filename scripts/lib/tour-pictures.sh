@@ -11,9 +11,12 @@ tour_pictures=(1-cover-off 2-cover-on 3-cover-dimmed 4-cover-off-again 7-placing
 # (left of and above its outline, less a slack of a few pixels beside the outline).
 tour_drag_x=36 tour_drag_y=24 tour_frame_side=8 tour_frame_top=32 tour_drag_slack=4
 
-# The fades the tour asks for: the fade-in slowed (TimerOn = 20: 256 steps of 20 ms, about 5 s), so the
-# strip films its steps on a busy machine too; the fade-out as the stand-in's settings have it.
-tour_timer_on=20 tour_timer_off=1
+# The fades the tour asks for, both slowed so that the film sees their steps and their length, not
+# the cost of each step, tells on a busy machine: the fade-in (TimerOn = 20: 256 steps of 20 ms,
+# about 5 s), and the fade-out (TimerOff = 10: from the dimmer's 145, 111 steps of 10 ms, about
+# 1.1 s). The default 1 ms steps of the fade-out take 2 to 3 ms each on a busy machine, and up to
+# 18 ms under stress-ng on the tour's cores: their length tells only how busy the machine is.
+tour_timer_on=20 tour_timer_off=10
 # How soon a picture must be right, counted from the command that asks for it (the stand-in's answer
 # to it, the drag's last move): tour_react_ms for the cover to react and the screen to show it, the
 # cover's own share of it a poll of 10 ms and a pass of 50 ms (60 ms by design, 56 ms at the 99th
