@@ -14,7 +14,7 @@ tour_drag_x=36 tour_drag_y=24 tour_frame_side=8 tour_frame_top=32 tour_drag_slac
 # The fades the tour asks for, both slowed so that the film sees their steps and their length, not
 # the cost of each step, tells on a busy machine: the fade-in (TimerOn = 20: 256 steps of 20 ms,
 # about 5 s), and the fade-out (TimerOff = 10: from the dimmer's 145, 111 steps of 10 ms, about
-# 1.1 s). The default 1 ms steps of the fade-out take 2 to 3 ms each on a busy machine, and up to
+# 1.3 s). The default 1 ms steps of the fade-out take 2 to 3 ms each on a busy machine, and up to
 # 18 ms under stress-ng on the tour's cores: their length tells only how busy the machine is.
 tour_timer_on=20 tour_timer_off=10
 # How soon a picture must be right, counted from the command that asks for it (the stand-in's answer
@@ -32,8 +32,9 @@ tour_react_ms=2000 tour_hold_ms=1500
 # on xcompmgr, quiet and under stress-ng; 1 leaves room for a compositor that rounds the other way),
 # and a fade's alpha may never go back (tour_film_alpha_slack). A fade's step takes its step time
 # and its own work, which Wine and the window manager stretch: measured from the 4th step to the
-# 4th from last, a step of 20 ms took 21.3 to 23.5 ms, quiet to busy, and up to 26.5 ms under
-# stress-ng on the tour's cores, a step of 1 ms 1.9 to 3.3 ms and up to 9.4 ms. So a fade must take
+# 4th from last, a step of 20 ms took 21.3 to 23.5 ms, quiet to busy, 21.8 to 26.9 ms under
+# stress-ng on the tour's cores and 30.3 ms at most with the machine's other work on top (a load of
+# 22 on 15 cores); a step of 10 ms 11.6 to 14.1 ms under stress-ng. So a fade must take
 # tour_fade_least times its step times or more, and at most tour_fade_most times its step time and
 # tour_fade_step_cost_ms a step (a fade-in of 20 ms steps twice as long as asked takes 42 ms a step).
 # No frame may move it more than the time since the frame before allows and tour_fade_jump steps
