@@ -11,21 +11,41 @@ tour_pictures=(1-cover-off 2-cover-on 3-cover-dimmed 4-cover-off-again 7-placing
 # (left of and above its outline, less a slack of a few pixels beside the outline).
 tour_drag_x=36 tour_drag_y=24 tour_frame_side=8 tour_frame_top=32 tour_drag_slack=4
 
-# The fades the tour asks for: the fade-in slowed (TimerOn = 20: 256 steps of 20 ms, about 5 s), so the
-# strip films its steps on a busy machine too; the fade-out as the stand-in's settings have it.
-tour_timer_on=20 tour_timer_off=1
+# The fades the tour asks for, both slowed so that the film sees their steps and their length, not
+# the cost of each step, tells on a busy machine: the fade-in (TimerOn = 20: 256 steps of 20 ms,
+# about 5 s), and the fade-out (TimerOff = 10: from the dimmer's 145, 111 steps of 10 ms, about
+# 1.3 s). The default 1 ms steps of the fade-out take 2 to 3 ms each on a busy machine, and up to
+# 18 ms under stress-ng on the tour's cores: their length tells only how busy the machine is.
+tour_timer_on=20 tour_timer_off=10
 # How soon a picture must be right, counted from the command that asks for it (the stand-in's answer
 # to it, the drag's last move): tour_react_ms for the cover to react and the screen to show it, the
 # cover's own share of it a poll of 10 ms and a pass of 50 ms (60 ms by design, 56 ms at the 99th
 # percentile in scripts/bench) and the rest room for a busy machine's compositor and for the tour's
-# own grabs (up to half a second each there); and for a fade, its 256 steps, each its step time and
-# the step's own calls (0.32 ms in scripts/bench), stretched by a busy machine up to tour_fade_stretch
-# times (1.3 times measured with two tours and four busy processes on two cores). A picture that is
-# right must stay right in every grab for tour_hold_ms: longer than a second, so a cover right for a
-# second at a time fails, with room for when within its run a grab reads the screen.
-tour_react_ms=2000 tour_fade_stretch=2 tour_hold_ms=1500
-# tour_fade_ms STEP: how long a fade of 256 steps of STEP ms may take on a busy machine.
-tour_fade_ms() { awk -v s="$1" -v k="$tour_fade_stretch" 'BEGIN { printf "%d", 256 * (s + 0.4) * k }'; }
+# own grabs (up to half a second each there); and for a fade, its 256 steps, each as long as the film
+# lets a step be (tour_fade_ms below). A picture that is right must stay right in every grab for
+# tour_hold_ms: longer than a second, so a cover right for a second at a time fails, with room for
+# when within its run a grab reads the screen.
+tour_react_ms=2000 tour_hold_ms=1500
+# The film (scripts/lib/gauge_film.c, judged by scripts/lib/judge-film) and the pictures' judge: a
+# channel of the gauge under the cover must read the gauge's colour times (255 - alpha) / 255,
+# rounded, within tour_film_tolerance (measured: exactly that, in every frame of tours on picom and
+# on xcompmgr, quiet and under stress-ng; 1 leaves room for a compositor that rounds the other way),
+# and a fade's alpha may never go back (tour_film_alpha_slack). A fade's step takes its step time
+# and its own work, which Wine and the window manager stretch: measured from the 4th step to the
+# 4th from last, a step of 20 ms took 21.3 to 23.5 ms, quiet to busy, 21.8 to 26.9 ms under
+# stress-ng on the tour's cores and 30.3 ms at most with the machine's other work on top (a load of
+# 22 on 15 cores); a step of 10 ms 11.6 to 14.1 ms under stress-ng. So a fade must take
+# tour_fade_least times its step times or more, and at most tour_fade_most times its step time and
+# tour_fade_step_cost_ms a step (a fade-in of 20 ms steps twice as long as asked takes 42 ms a step).
+# No frame may move it more than the time since the frame before allows and tour_fade_jump steps
+# more (the compositor catching up: 2.4 at most measured under stress-ng). The film keeps at most
+# tour_film_frames frames (a passing tour about 200, 200 KB each, deleted once judged), and films
+# the unpowered cover tour_film_dark_ms after the power-off's answer, longer than a cover
+# see-through every 5 s can hide.
+tour_film_tolerance=1 tour_film_alpha_slack=0 tour_fade_step_cost_ms=12 tour_fade_least=0.9 tour_fade_most=1.3
+tour_fade_jump=10 tour_film_frames=800 tour_film_dark_ms=5500
+# tour_fade_ms STEP: how long a fade of 256 steps of STEP ms may take, the longest the film allows.
+tour_fade_ms() { awk -v s="$1" -v c="$tour_fade_step_cost_ms" -v k="$tour_fade_most" 'BEGIN { printf "%d", 256 * (s * k + c) }'; }
 
 # tour_picture NAME REFS W H: sets tour_want (what the picture must show, in words), tour_alpha (the
 # cover's alpha there: 0 lets the whole gauge through, 255 hides it), tour_cover (where the cover's
@@ -66,7 +86,7 @@ tour_judge_run() {
   for one in "${tour_judge[@]}" +; do
     if [[ $one != + ]]; then args+=("$one"); continue; fi
     name=${args[0]} args=("${args[@]:1}")
-    said=$("$tour_lib/judge-gauge" "$@" "$picture" "${args[@]}") || {
+    said=$("$tour_lib/judge-gauge" --tolerance "$tour_film_tolerance" "$@" "$picture" "${args[@]}") || {
       local r=$?; ((r > rc)) && rc=$r
     }
     line+="${line:+; }$name ${said#*: }"
