@@ -31,16 +31,18 @@ TEST_F(CoverWindowTest, ASmallStoredSizeGivesExactlyItsOutlineAndTheFrameTakenAw
       {"a 60 by 60 outline", 60, 60},
       {"a 20 by 12 lamp: narrower than the buttons, lower than the caption", 20, 12},
       {"1 by 1", 1, 1},
-      {"no outline at all", 0, 0},
+      {"no outline at all: shown 1 by 1 for the run, the file's numbers kept", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetDefaultSettings();
     Settings.TailleWindowX = static_cast<int16_t>(c.outline_w - frame.cx);
     Settings.TailleWindowY = static_cast<int16_t>(c.outline_h - frame.cy);
+    // An outline of nothing could not be seen or clicked: it is shown 1 pixel wide and high.
+    const LONG shown_w = c.outline_w > 0 ? c.outline_w : 1, shown_h = c.outline_h > 0 ? c.outline_h : 1;
     ASSERT_TRUE(OpenCover());
-    EXPECT_EQ(Outline(CoverWindow).cx, c.outline_w);
-    EXPECT_EQ(Outline(CoverWindow).cy, c.outline_h);
+    EXPECT_EQ(Outline(CoverWindow).cx, shown_w);
+    EXPECT_EQ(Outline(CoverWindow).cy, shown_h);
     SetCoverAlpha(255);
     SetCoverFrame(true);
     // Recorded framed as it was asked for, also where the frame leaves no client.
@@ -51,8 +53,8 @@ TEST_F(CoverWindowTest, ASmallStoredSizeGivesExactlyItsOutlineAndTheFrameTakenAw
     SetCoverFrame(false);
     EXPECT_EQ(CoverFrameThickness.Width, frame.cx);
     EXPECT_EQ(CoverFrameThickness.Height, frame.cy);
-    EXPECT_EQ(Outline(CoverWindow).cx, c.outline_w);
-    EXPECT_EQ(Outline(CoverWindow).cy, c.outline_h);
+    EXPECT_EQ(Outline(CoverWindow).cx, shown_w);
+    EXPECT_EQ(Outline(CoverWindow).cy, shown_h);
     CloseCover();
   }
 }
