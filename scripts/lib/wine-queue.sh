@@ -8,8 +8,9 @@
 #   wine_queue_fill QUEUE DIR ctest-filters...   lists DIR's tests that the filters pick onto QUEUE
 #   wine_queue_worker QUEUE RESULTS WHAT         one session of the caller's kind (the WINE_SESSION_*
 #                                                variables), taking tests from QUEUE until none is
-#                                                left; one line a test in RESULTS: "ARCH NAME passed"
-#                                                or "ARCH NAME failed"
+#                                                left; one line a test in RESULTS: "ARCH NAME passed
+#                                                MS WHAT" or "ARCH NAME failed MS WHAT" (MS: how long
+#                                                its ctest took; WHAT: the session)
 # A worker whose session failed (never ready, or its wineserver ended while none of its tests had
 # failed) gives its test back and exits WINE_SUITE_SESSION_FAILED, so wine_suite_twice runs it once more
 # in a new session, which goes on with the queue: the tests that passed stand, the one cut short runs
@@ -109,7 +110,7 @@ wine_queue_list() {
 
 # Takes tests from QUEUE in the caller's session until none is left.
 wine_queue_run() {  # wine_queue_run QUEUE RESULTS WHAT
-  local queue=$1 results=$2 what=$3 line dir name rc failed=0 server
+  local queue=$1 results=$2 what=$3 line dir name rc failed=0 server began took=0
   server=$(wine_session_server_pid) || server=
   echo "=== $what"
   while line=$(wine_queue_take "$queue"); do
@@ -117,29 +118,31 @@ wine_queue_run() {  # wine_queue_run QUEUE RESULTS WHAT
     # A server that ended between two tests would be started anew by the next test's first program,
     # without the session's settings: the session is lost.
     if [[ -n $server ]] && ! kill -0 "$server" 2>/dev/null; then
-      rc=$WINE_SUITE_SESSION_FAILED
+      rc=$WINE_SUITE_SESSION_FAILED took=0
       echo "STALL: $what: its wineserver (pid $server) ended between two tests"
       ((failed > 0)) || echo "SESSION FAILED: its wineserver (pid $server) ended between two tests, before $name"
     else
+      began=$(date +%s%3N)
       wine_suite_ctest "$what" --test-dir "$dir" --output-on-failure --no-tests=error \
         -R "$(wine_suite_exact "$name")" | wine_queue_trim
       rc=${PIPESTATUS[0]}
+      took=$(($(date +%s%3N) - began))
     fi
     if ((rc == WINE_SUITE_SESSION_FAILED)); then
       if ((failed > 0)); then
         # A session in which a test had failed is not taken for Wine's failure: no new session.
         echo "(not run again: $failed tests had failed before the wineserver ended)"
-        echo "$(basename "$dir") $name failed" >>"$results"
+        echo "$(basename "$dir") $name failed $took $what" >>"$results"
         return 1
       fi
       wine_queue_give_back "$queue" "$line"
       return $rc
     fi
     if ((rc == 0)); then
-      echo "$(basename "$dir") $name passed" >>"$results"
+      echo "$(basename "$dir") $name passed $took $what" >>"$results"
     else
       failed=$((failed + 1))
-      echo "$(basename "$dir") $name failed" >>"$results"
+      echo "$(basename "$dir") $name failed $took $what" >>"$results"
     fi
   done
   ((failed == 0))
