@@ -117,7 +117,7 @@ wine_queue_run() {  # wine_queue_run QUEUE RESULTS WHAT
     dir=${line%% *} name=${line#* }
     # A server that ended between two tests would be started anew by the next test's first program,
     # without the session's settings: the session is lost.
-    if [[ -n $server ]] && ! wine_suite_alive "$server"; then
+    if [[ -n $server ]] && ! wine_session_alive "$server"; then
       rc=$WINE_SUITE_SESSION_FAILED took=0
       echo "STALL: $what: its wineserver (pid $server) ended between two tests"
       ((failed > 0)) || echo "SESSION FAILED: its wineserver (pid $server) ended between two tests, before $name"

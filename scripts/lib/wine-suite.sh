@@ -53,7 +53,7 @@ wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
       wine_suite_progress "$session" "$out" "$now" "$((SECONDS - began))" >>"$WINE_SUITE_PROGRESS"
     fi
     why=
-    if [[ -n $server ]] && ! wine_suite_alive "$server"; then
+    if [[ -n $server ]] && ! wine_session_alive "$server"; then
       why="its wineserver (pid $server) ended during the run" lost=1
     elif ((now != ended)); then
       # Tests that failed while the wineserver still served them failed on their own.
@@ -61,7 +61,7 @@ wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
       if [[ -z $broken && -n $server && $(wine_suite_break) == server ]]; then
         broken=1; kill -9 "$server"; echo "(WINE_SUITE_BREAK: wineserver $server killed on purpose)"
         # Gone before anything looks again, also when this was the call's last test.
-        for _ in $(seq 100); do wine_suite_alive "$server" || break; sleep 0.05; done
+        for _ in $(seq 100); do wine_session_alive "$server" || break; sleep 0.05; done
       fi
       ended=$now last=$SECONDS; continue
     elif ((SECONDS - last >= stall)); then
@@ -99,9 +99,6 @@ wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
   fi
   return $rc
 }
-
-# Whether process PID still runs (a process that has ended but is not reaped yet does not).
-wine_suite_alive() { [[ -r /proc/$1/stat && $(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null) != Z ]]; }
 
 # One line of progress: "SESSION: N of M tests ended, F failed, K min" (M once a first test has ended).
 wine_suite_progress() {  # wine_suite_progress SESSION CTEST_OUTPUT ENDED SECONDS
