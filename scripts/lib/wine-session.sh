@@ -259,10 +259,15 @@ wine_session_pids() {
 wine_session_server_pid() {
   local p
   for p in $(pgrep -u "$(id -u)" -x 'wineserver64|wineserver'); do
+    wine_session_alive "$p" || continue
     tr '\0' '\n' 2>/dev/null <"/proc/$p/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX" && { echo "$p"; return 0; }
   done
   return 1
 }
+
+# Whether process PID still runs. One that has ended but is not reaped yet does not: on a machine whose
+# first process reaps late, kill -0 finds an ended wineserver for a long while.
+wine_session_alive() { [[ -r /proc/$1/stat && $(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null) != Z ]]; }
 
 wine_session_stop() {
   local rc=$?

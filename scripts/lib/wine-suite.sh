@@ -53,13 +53,15 @@ wine_suite_ctest() {  # wine_suite_ctest SESSION ctest-arguments...
       wine_suite_progress "$session" "$out" "$now" "$((SECONDS - began))" >>"$WINE_SUITE_PROGRESS"
     fi
     why=
-    if [[ -n $server ]] && ! kill -0 "$server" 2>/dev/null; then
+    if [[ -n $server ]] && ! wine_session_alive "$server"; then
       why="its wineserver (pid $server) ended during the run" lost=1
     elif ((now != ended)); then
       # Tests that failed while the wineserver still served them failed on their own.
       failed=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(\*\*\*|Not Run)' "$out")
       if [[ -z $broken && -n $server && $(wine_suite_break) == server ]]; then
         broken=1; kill -9 "$server"; echo "(WINE_SUITE_BREAK: wineserver $server killed on purpose)"
+        # Gone before anything looks again, also when this was the call's last test.
+        for _ in $(seq 100); do wine_session_alive "$server" || break; sleep 0.05; done
       fi
       ended=$now last=$SECONDS; continue
     elif ((SECONDS - last >= stall)); then
@@ -112,13 +114,29 @@ wine_suite_break() {
   echo "${words[${WINE_SUITE_RUN:-1} - 1]:-}"
 }
 
+# Takes a free start slot (a folder made in WINE_SUITE_START_SLOTS: mkdir is atomic, and the
+# processes a start leaves running hold no lock) and prints it.
+wine_suite_start_slot() {
+  local i
+  while :; do
+    for ((i = 1; i <= ${WINE_SUITE_STARTS_AT_ONCE:-2}; i++)); do
+      mkdir "$WINE_SUITE_START_SLOTS/$i" 2>/dev/null && { echo "$WINE_SUITE_START_SLOTS/$i"; return 0; }
+    done
+    sleep 0.2
+  done
+}
+
 # Starts the session as the caller's variables ask; one that never became ready says so, with the
 # session's last word on why, and returns WINE_SUITE_SESSION_FAILED.
+# With WINE_SUITE_START_SLOTS naming a folder, at most WINE_SUITE_STARTS_AT_ONCE sessions (2 by
+# default) start at once: a start's busiest moment, the new prefix, then falls on fewer cores at a time.
 wine_suite_session_start() {  # wine_suite_session_start WHAT
-  local err rc WINE_SESSION_BREAK=
+  local err rc WINE_SESSION_BREAK= slot=
   [[ $(wine_suite_break) == ready ]] && WINE_SESSION_BREAK=ready
   err=$(mktemp)
+  [[ -z ${WINE_SUITE_START_SLOTS:-} ]] || slot=$(wine_suite_start_slot)
   wine_session_start 2>"$err"; rc=$?
+  [[ -z $slot ]] || rmdir "$slot"
   cat "$err" >&2
   ((rc == 0)) || echo "SESSION FAILED: $1 never became ready: $(tail -n 1 "$err")"
   rm -f "$err"
@@ -150,22 +168,36 @@ wine_suite_again_note() {  # wine_suite_again_note LOG NAME
 }
 
 wine_suite() {
-  local dir=$1 name jobs check rc=0
+  local dir=$1 name jobs rc=0
   name=$(basename "$dir")
   jobs=$(nproc 2>/dev/null || echo 2)
   source "$WINE_SUITE_ROOT/scripts/lib/wine-session.sh"
   WINE_SESSION_QUIET=1 wine_suite_session_start "the Wine session for $name" || return
   echo "=== tests $name"
-  wine_suite_ctest "$name" --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" -LE monitors || rc=$?
+  wine_suite_selection default
+  wine_suite_ctest "$name" --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" \
+    "${WINE_SUITE_SELECTION[@]}" || rc=$?
   ((rc != WINE_SUITE_SESSION_FAILED)) || return $rc
-  if [[ ${2:-} == checks ]]; then
-    for check in "$WINE_SUITE_ROOT"/scripts/checks/*; do
-      [[ -x $check ]] || continue
-      echo "=== check $(basename "$check")"
-      "$check" || { echo "FAILED: check $(basename "$check")"; rc=1; }
-    done
-  fi
+  if [[ ${2:-} == checks ]]; then wine_suite_checks || rc=1; fi
   return $rc
+}
+
+# The outside checks (scripts/checks/*), in the caller's session.
+wine_suite_checks() {
+  local check rc=0
+  for check in "$WINE_SUITE_ROOT"/scripts/checks/*; do
+    [[ -x $check ]] || continue
+    echo "=== check $(basename "$check")"
+    "$check" || { echo "FAILED: check $(basename "$check")"; rc=1; }
+  done
+  return $rc
+}
+
+# The outside checks in a session of their own, beside the suites.
+wine_checks_session() {
+  source "$WINE_SUITE_ROOT/scripts/lib/wine-session.sh"
+  WINE_SESSION_QUIET=1 wine_suite_session_start "the Wine session for the outside checks" || return
+  wine_suite_checks
 }
 
 # Prints the exclusions that apply to DESKTOP, one "NAME<TAB>REASON" a line.
@@ -178,8 +210,40 @@ wine_desktop_exclusions() {  # wine_desktop_exclusions DESKTOP
   done <"$WINE_SUITE_EXCLUSIONS"
 }
 
+# A ctest regex that picks the test NAME alone.
+wine_suite_exact() { echo "^$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$1")\$"; }
+
+# The ctest filters that pick a session's tests, one home for the suites that run a whole suite in one
+# session and for the queue that shares them among several: sets WINE_SUITE_SELECTION.
+#   wine_suite_selection default | quick | desktop DESKTOP [all] | monitors
+# (quick: the tests that open no window, those with neither label, for scripts/test --quick)
+wine_suite_selection() {
+  local n reason names=() exclude
+  case $1 in
+    default) WINE_SUITE_SELECTION=(-LE monitors) ;;
+    quick) WINE_SUITE_SELECTION=(-LE 'window|monitors') ;;
+    desktop)
+      WINE_SUITE_SELECTION=(-LE monitors)
+      [[ ${3:-window} == all ]] || WINE_SUITE_SELECTION+=(-L window)
+      while IFS=$'\t' read -r n reason; do
+        names+=("$(wine_suite_exact "$n")")
+      done < <(wine_desktop_exclusions "$2")
+      if ((${#names[@]})); then
+        exclude=$(IFS='|'; echo "${names[*]}")
+        WINE_SUITE_SELECTION+=(-E "$exclude")
+      fi ;;
+    monitors) WINE_SUITE_SELECTION=(-R "$WINE_SUITE_PLACE_TESTS|^TwoMonitors\." -E "OnAThickerFrame$") ;;
+  esac
+}
+
+# The exclusions of DESKTOP as the run names them: "not run on DESKTOP: NAME: REASON" a line.
+wine_desktop_exclusions_said() {  # wine_desktop_exclusions_said DESKTOP
+  local n reason
+  while IFS=$'\t' read -r n reason; do echo "not run on $1: $n: $reason"; done < <(wine_desktop_exclusions "$1")
+}
+
 wine_desktop_suite() {
-  local dir=$1 desktop=$2 scope=${3:-window} name jobs rc=0 names=() n reason
+  local dir=$1 desktop=$2 scope=${3:-window} name jobs rc=0
   name=$(basename "$dir")
   jobs=$(nproc 2>/dev/null || echo 2)
   source "$WINE_SUITE_ROOT/scripts/lib/wine-session.sh"
@@ -188,19 +252,11 @@ wine_desktop_suite() {
   local what="the window tests"
   [[ $scope == all ]] && what="the whole suite"
   echo "=== tests $name on the $desktop desktop ($what)"
-  while IFS=$'\t' read -r n reason; do
-    echo "not run on $desktop: $n: $reason"
-    names+=("^$(sed 's/[][\.*^$()+?{}|]/\\&/g' <<<"$n")\$")
-  done < <(wine_desktop_exclusions "$desktop")
-  local filter=(-LE monitors) exclude
-  [[ $scope == all ]] || filter+=(-L window)
-  if ((${#names[@]})); then
-    exclude=$(IFS='|'; echo "${names[*]}")
-    filter+=(-E "$exclude")
-  fi
+  wine_desktop_exclusions_said "$desktop"
+  wine_suite_selection desktop "$desktop" "$scope"
   wine_suite_ctest "$name on $desktop" --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" \
-    "${filter[@]}" || rc=$?
-  echo "($desktop: ${#names[@]} tests listed above not run, each with its reason)"
+    "${WINE_SUITE_SELECTION[@]}" || rc=$?
+  echo "($desktop: $(wine_desktop_exclusions "$desktop" | wc -l) tests listed above not run, each with its reason)"
   return $rc
 }
 
@@ -212,7 +268,8 @@ wine_monitors_suite() {
   WINE_SESSION_MONITORS=2 WINE_SESSION_QUIET=1 wine_suite_session_start "the two-monitor session for $name" ||
     return
   echo "=== tests $name on two monitors (the tests about places, and those of two monitors)"
+  wine_suite_selection monitors
   wine_suite_ctest "$name on two monitors" --test-dir "$dir" --output-on-failure -j "$(( jobs > 8 ? 8 : jobs ))" \
-    -R "$WINE_SUITE_PLACE_TESTS|^TwoMonitors\." -E "OnAThickerFrame$" || rc=$?
+    "${WINE_SUITE_SELECTION[@]}" || rc=$?
   return $rc
 }

@@ -74,16 +74,25 @@ TEST_F(CoverWindowTest, CheckMarkFollowsBorderlessAndTheMenuOpensAtTheCursor) {
   OpenAsAtStartUp();
   // The display's own pointer, moved as a user's is. Under Wine SetCursorPos may leave the display's
   // pointer where it was (the warp is refused while another client holds the pointer, as on a busy
-  // session) and still reads back as asked for 100 ms; the menu then opens where the pointer is.
-  const POINT cursor = {300, 200};
-  ASSERT_TRUE(wintest::MovePointer(cursor));
-  ASSERT_TRUE(wintest::WaitUntil(
-      [&] {
-        POINT at;
-        return GetCursorPos(&at) && at.x == cursor.x && at.y == cursor.y;
-      },
-      5000))
-      << "the pointer never reached " << cursor.x << "," << cursor.y;
+  // session) and still reads back as asked for 100 ms; the menu then opens where the pointer is. An
+  // earlier program's refused warp to this very place reads back so too, before xdotool's move has
+  // come (the menu opened at 189,170 on a busy openbox). So the pointer first goes to a place no test
+  // asks for, read back there, then to its place, which must hold for 200 ms.
+  const POINT away = {311, 211}, cursor = {300, 200};
+  const auto holds = [](POINT want) {
+    if (!wintest::MovePointer(want)) return false;
+    ULONGLONG since = 0;
+    return wintest::WaitUntil(
+        [&] {
+          POINT at;
+          if (!GetCursorPos(&at) || at.x != want.x || at.y != want.y) return (since = 0), false;
+          if (since == 0) since = GetTickCount64();
+          return GetTickCount64() - since >= 200;
+        },
+        5000);
+  };
+  ASSERT_TRUE(holds(away)) << "the pointer never stayed at " << away.x << "," << away.y;
+  ASSERT_TRUE(holds(cursor)) << "the pointer never stayed at " << cursor.x << "," << cursor.y;
   for (bool borderless : {false, true, false}) {
     SCOPED_TRACE(borderless ? "borderless" : "framed");
     SetCoverFrame(!borderless);

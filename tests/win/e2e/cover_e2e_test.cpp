@@ -26,12 +26,14 @@ void ExpectIni(const OmbrivoProcess& p, const IniValues& v) {
 
 // Chooses from the menu the way a user does (right-click in the cover, arrow keys, Return) until
 // done() holds. Under Wine without a window manager the display's late answers to a hide and show
-// (start-up's frame step, a frame toggle) can cancel a menu that has just opened; like a user,
-// try again once the menu has gone without effect.
+// (start-up's frame step, a frame toggle) can cancel a menu that has just opened: like a user, it
+// opens the menu on a cover at rest, and tries again once a menu has gone without effect (each such
+// try cost 3 s, 30 s and more in a busy suite, when the menu was opened at once).
 template <class Done>
 bool ChooseFromMenu(OmbrivoProcess& p, const char* keys, Done done) {
   const ULONGLONG end = GetTickCount64() + 20000;
   while (GetTickCount64() < end) {
+    if (!WaitXRests(p.Window, 200) || !p.WaitEventsHandled()) return false;
     PostMessageA(p.Window, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
     PostMessageA(p.Window, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
     HWND menu = nullptr;

@@ -106,15 +106,8 @@ void MoveToAndLetItLand(const OmbrivoProcess& p, int x, int y, bool during_fade 
 // move asks): the move is then lost in Win32 itself, and Ombrivo can save no other place. So every
 // row's user acts on a cover at rest, as a user does; the file must then keep each move.
 void LetItRest(const OmbrivoProcess& p) {
-  ULONGLONG since = 0;
   XPlace shown;
-  const bool rests = WaitUntil(
-      [&] {
-        if (!XShowsAt(p.Window, WindowRectOf(p.Window))) return (since = 0), false;
-        if (since == 0) since = GetTickCount64();
-        return GetTickCount64() - since >= kLandedMs;
-      },
-      10000);
+  const bool rests = WaitXRests(p.Window, kLandedMs);
   ReadXPlace(p.Window, shown);
   ASSERT_TRUE(rests) << "the display never showed the cover where Win32 has it: Win32 at "
                      << RectText(WindowRectOf(p.Window)) << ", the display at " << RectText(shown.Outline)

@@ -74,4 +74,16 @@ bool WaitXAgrees(HWND window, DWORD budget_ms) {
       budget_ms, 20);
 }
 
+bool WaitXRests(HWND window, DWORD rest_ms, DWORD budget_ms) {
+  ULONGLONG since = 0;
+  return WaitUntil(
+      [&] {
+        RECT r = {};
+        if (!GetWindowRect(window, &r) || !ShowsAt(window, r)) return (since = 0), false;
+        if (since == 0) since = GetTickCount64();
+        return GetTickCount64() - since >= rest_ms;
+      },
+      budget_ms, 20);
+}
+
 }  // namespace wintest

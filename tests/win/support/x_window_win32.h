@@ -28,4 +28,9 @@ bool WaitXShows(HWND window, const RECT& outline, DWORD budget_ms = 10000);
 // window manager's answer to a change (a maximise, say) has then been read.
 bool WaitXAgrees(HWND window, DWORD budget_ms = 10000);
 
+// Waits (bounded) until the window is at rest: the display has shown it where Win32 has it for
+// rest_ms on end. A window manager's or the display's late answer to a change (a hide and show, a
+// frame step) has then been read, and cannot undo what the test does next.
+bool WaitXRests(HWND window, DWORD rest_ms, DWORD budget_ms = 10000);
+
 }  // namespace wintest
