@@ -34,6 +34,7 @@
 #                  starts (Border = 0: its frame taken off at start) to 2 s after the last change seen,
 #                  then across "Sans Bordure" chosen from its menu, framed and back: once the cover has
 #                  shown there, not one read may show the gauge again
+#   start-dark-framed  the same from a framed start (Border = 1), borderless and back
 #   keys-under     another program's window under the cover (opened over part of it, as a cockpit's
 #                  simulator window lies) clicked on its title bar, then beside the cover: it keeps the
 #                  foreground and the keys typed there, the cover neither takes them nor moves
@@ -192,7 +193,9 @@ esac
 
 mkdir "$work/ombrivo"
 standin_settings "$work/ombrivo/Ombrivo.ini" || fail "no settings file from the stand-in"
-if [[ $case == start-dark ]]; then
+# The stand-in's file is borderless; a framed start keeps its place and black area.
+[[ $case == start-dark-framed ]] && sed -i 's/^Border = 0/Border = 1/' "$work/ombrivo/Ombrivo.ini"
+if [[ $case == start-dark* ]]; then
   # From before the cover's window is made to 2 s after the last change the watch sees.
   pixel_watch "$fx" "$fy" 30 2000 "$work/start-watch" || fail "$watch_problem"
 fi
@@ -369,7 +372,7 @@ case $case in
     until_ok 10 x_shows "Another program active" || fail "the other program's window clicked did not become the foreground"
     watch_dark "$fx" "$fy" 8 "a window away from the cover active"
     ;;
-  start-dark)
+  start-dark|start-dark-framed)
     # judged_watch FILE: a finished watch's runs judged from the first one not the face's (the cover
     # seen) on: a run within 12 of the face, or any lit (a channel above 24) after the first black one,
     # is the gauge shown. Prints "lit AT_MS FOR_MS R,G,B" for each.
@@ -419,14 +422,25 @@ $summary"; }
       done
       return 1
     }
-    pixel_watch "$fx" "$fy" 8 0 "$work/framed-watch" || fail "$watch_problem"
-    choose_sans_bordure framed_seen || fail "Sans Bordure chosen: the frame did not come back at ($tx,$ty) ($(patch "$tx" "$ty"))"
-    wait "$watch_pid"
-    judge "$work/framed-watch" 1 "Sans Bordure chosen, the frame back"
-    pixel_watch "$fx" "$fy" 8 0 "$work/borderless-watch" || fail "$watch_problem"
-    choose_sans_bordure black_at "$tx" "$ty" || fail "Sans Bordure chosen again: the frame did not go at ($tx,$ty) ($(patch "$tx" "$ty"))"
-    wait "$watch_pid"
-    judge "$work/borderless-watch" 1 "Sans Bordure chosen again, borderless"
+    framed_switch() {  # framed_switch WHAT
+      pixel_watch "$fx" "$fy" 8 0 "$work/framed-watch" || fail "$watch_problem"
+      choose_sans_bordure framed_seen || fail "$1: the frame did not come back at ($tx,$ty) ($(patch "$tx" "$ty"))"
+      wait "$watch_pid"
+      judge "$work/framed-watch" 1 "$1, the frame back"
+    }
+    borderless_switch() {  # borderless_switch WHAT
+      pixel_watch "$fx" "$fy" 8 0 "$work/borderless-watch" || fail "$watch_problem"
+      choose_sans_bordure black_at "$tx" "$ty" || fail "$1: the frame did not go at ($tx,$ty) ($(patch "$tx" "$ty"))"
+      wait "$watch_pid"
+      judge "$work/borderless-watch" 1 "$1, borderless"
+    }
+    if [[ $case == start-dark ]]; then
+      framed_switch "Sans Bordure chosen"
+      borderless_switch "Sans Bordure chosen again"
+    else
+      borderless_switch "Sans Bordure chosen"
+      framed_switch "Sans Bordure chosen again"
+    fi
     ;;
   keys-under)
     # Its left 100 px under the cover's right part, the rest beside it; opened after the cover, it is
