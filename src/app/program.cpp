@@ -26,7 +26,7 @@ bool StartUp() {
   // So that the first pass that finds any other pair of bytes runs the transition rule.
   CoverState.PrevAvionics = 255;
   CoverState.PrevPower = 255;
-  // Alpha and top-most placement stay in force through the hide and show of the frame step.
+  // The frame step keeps the window shown: alpha and top-most placement stay in force through it.
   SetCoverFrame(Settings.Border != 0);
   SetCoverSessionEndHandler(SaveAtSessionEnd);
   return true;

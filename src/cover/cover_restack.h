@@ -9,7 +9,7 @@
 //   lands on top of the X stacking while Win32 still puts the cover first, so any other program's
 //   window overlapping the cover may lie over it.
 // So the cover is put back at the top of the top-most band, without taking activation:
-// - each time it is shown (start-up, the frame step's show, back from minimised), whatever has the
+// - each time it is shown (start-up, back from minimised), whatever has the
 //   foreground then, and once more a moment later;
 // - when the foreground goes to another program's window over the cover that can lie over it there;
 // - when Win32's order shows another program's window over the cover before it, each time it does;

@@ -32,7 +32,7 @@ void SetCoverAlpha(uint8_t alpha);
 uint8_t CoverAlpha();
 void ShowCover();
 void HideCover();
-// How many times the window has been shown (OpenCover, ShowCover and the frame step's show): the
+// How many times the window has been shown (OpenCover and ShowCover): the
 // restack (cover_restack.h) answers each show, also one hidden and shown again within a pass.
 extern uint32_t CoverShows;
 void SetCoverTopmost();

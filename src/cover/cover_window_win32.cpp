@@ -167,10 +167,11 @@ bool OpenCover() {
   NoteShownPlace(CoverWindow);
   RECT asked;
   GetWindowRect(CoverWindow, &asked);
+  // Before the show: its first erase paints the client area black, never the class's grey.
+  gBlackBrush = CreateSolidBrush(RGB(0, 0, 0));
   ShowWindow(CoverWindow, SW_SHOWNORMAL);
   ++CoverShows;
   WatchCoverPlace(CoverWindow, asked);
-  gBlackBrush = CreateSolidBrush(RGB(0, 0, 0));
   RedrawWindow(CoverWindow, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_INTERNALPAINT);
   return true;
 }
@@ -212,14 +213,8 @@ void SetCoverFrame(bool framed) {
     const OutlineSize frame = MeasureFrame(CoverWindow);
     CoverFrameThickness = {frame.Width, frame.Height};
   }
-  // Hiding hands activation to another window, and without a window manager showing may not bring
-  // it back: the arrow keys would then go elsewhere right after the user took the frame away.
-  const bool was_active = GetActiveWindow() == CoverWindow;
   RECT asked;
   GetWindowRect(CoverWindow, &asked);
-  // Hidden while the style changes; showing it again makes Windows lay out the new frame
-  // inside the same outer rectangle.
-  HideCover();
   DWORD style = static_cast<DWORD>(GetWindowLongA(CoverWindow, GWL_STYLE));
   if (framed) {
     Borderless = 0;
@@ -228,14 +223,15 @@ void SetCoverFrame(bool framed) {
     Borderless = 1;
     style &= ~kCoverFrameBits;
   }
+  // Changed while shown: a hide unmaps the window (Wine) and shows the gauge until it is mapped and
+  // painted again. SWP_FRAMECHANGED lays out the new frame inside the same outer rectangle, keeps the
+  // activation and, with no map, gives a window manager nothing to pull; Wine asks it not to decorate
+  // a layered window, so there is no decoration of its own to re-read.
   SetWindowLongA(CoverWindow, GWL_STYLE, static_cast<LONG>(style));
-  ShowCover();
+  SetWindowPos(CoverWindow, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
   WatchCoverPlace(CoverWindow, asked);
-  if (was_active) {
-    SetForegroundWindow(CoverWindow);
-    SetActiveWindow(CoverWindow);
-    SetFocus(CoverWindow);
-  }
+  RedrawWindow(CoverWindow, nullptr, nullptr, RDW_FRAME | RDW_ERASE | RDW_INVALIDATE);
   UpdateWindow(CoverWindow);
 }
 
@@ -244,8 +240,7 @@ void ToggleCoverFrame() {
   const bool framed = Borderless == 1;
   SetCoverFrame(framed);
   if (framed && GrowToABlackArea(CoverWindow)) {
-    // The grown outline is the cover's own place now: a window manager's pull of the show that
-    // comes later is put back to it.
+    // The grown outline is the cover's own place now: a window manager's later pull is put back to it.
     RECT grown;
     GetWindowRect(CoverWindow, &grown);
     WatchCoverPlace(CoverWindow, grown);

@@ -1,7 +1,7 @@
 // Keeping the cover where it was asked to stand. A window manager pulls a window that is partly off
-// its monitor onto it when the window is mapped (at start-up's show, and again at each show of the
-// frame step), and xfwm4 also when the program sizes it (the arrow keys), while it leaves a move the
-// program makes alone. So, for a short while after each show or size, a move the window manager
+// its monitor onto it when the window is mapped (at start-up's show; the frame step keeps it shown),
+// and xfwm4 also when the program sizes it (the arrow keys), while it leaves a move the program makes
+// alone. So, for a short while after each show or size, a move the window manager
 // makes on its own is answered once by putting the cover back.
 // A cover that comes back from maximised is kept where it stood before the maximise (see
 // PlaceAfterMaximise).

@@ -77,8 +77,7 @@ bool KeepPlaceAfterMaximise(HWND window) {
 }  // namespace
 
 void WatchCoverPlace(HWND window, const RECT& asked) {
-  // A pull read while the cover was hidden (the frame step waits for the window manager there) is
-  // still to be answered: the show was asked at the pulled place, and the put-back takes it home.
+  // A pull read before this call is still to be answered: the put-back takes it home.
   if (gPending.Pending) return;
   CoverOutline monitor;
   if (!MonitorOfPlace(window, asked, monitor)) {

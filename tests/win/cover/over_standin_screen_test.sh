@@ -30,6 +30,11 @@
 #                  few hundredths of a millisecond) for 8 s while the stand-in under the cover is active,
 #                  then 8 s while a window away from it is: not one read may show the gauge (a restack
 #                  that takes the cover out of the top-most band shows it for a frame under openbox)
+#   start-dark     a pixel of the gauge watched without a pause (pixel_watch.c) from before Ombrivo
+#                  starts (Border = 0: its frame taken off at start) to 2 s after the last change seen,
+#                  then across "Sans Bordure" chosen from its menu, framed and back: once the cover has
+#                  shown there, not one read may show the gauge again
+#   start-dark-framed  the same from a framed start (Border = 1), borderless and back
 #   keys-under     another program's window under the cover (opened over part of it, as a cockpit's
 #                  simulator window lies) clicked on its title bar, then beside the cover: it keeps the
 #                  foreground and the keys typed there, the cover neither takes them nor moves
@@ -188,6 +193,12 @@ esac
 
 mkdir "$work/ombrivo"
 standin_settings "$work/ombrivo/Ombrivo.ini" || fail "no settings file from the stand-in"
+# The stand-in's file is borderless; a framed start keeps its place and black area.
+[[ $case == start-dark-framed ]] && sed -i 's/^Border = 0/Border = 1/' "$work/ombrivo/Ombrivo.ini"
+if [[ $case == start-dark* ]]; then
+  # From before the cover's window is made to 2 s after the last change the watch sees.
+  pixel_watch "$fx" "$fy" 30 2000 "$work/start-watch" || fail "$watch_problem"
+fi
 start_program "$work/ombrivo" "$exe"
 until_ok 30 eval '(( $(send stats | awk "{print \$2}") >= 5 ))' || fail "Ombrivo did not connect to the stand-in"
 case $case in
@@ -360,6 +371,76 @@ case $case in
     click $((bx + 120)) $((top + 80))
     until_ok 10 x_shows "Another program active" || fail "the other program's window clicked did not become the foreground"
     watch_dark "$fx" "$fy" 8 "a window away from the cover active"
+    ;;
+  start-dark|start-dark-framed)
+    # judged_watch FILE: a finished watch's runs judged from the first one not the face's (the cover
+    # seen) on: a run within 12 of the face, or any lit (a channel above 24) after the first black one,
+    # is the gauge shown. Prints "lit AT_MS FOR_MS R,G,B" for each.
+    judged_watch() {
+      awk -v fr="${face[0]}" -v fg="${face[1]}" -v fb="${face[2]}" -v seen="$2" '
+        function near(a, b) { return a - b <= 12 && b - a <= 12 }
+        $1 == "begin" { next }
+        on { printf "lit %.1f %.2f %s\n", at, ($1 == "end" ? $2 : $1) - at, rgb; on = 0 }
+        $1 == "end" { next }
+        { face = near($2, fr) && near($3, fg) && near($4, fb); lit = $2 > 24 || $3 > 24 || $4 > 24 }
+        !seen && !face { seen = 1 }
+        seen && !black && !lit { black = 1 }
+        seen && (face || (black && lit)) { on = 1; at = $1; rgb = $2 "," $3 "," $4 }' "$1"
+    }
+    watch_report() {  # watch_report FILE: the watch's runs, for a failure's report
+      echo "--- the pixel watch of ($fx,$fy): ms since it began, the colour, how many reads in a row saw it"
+      head -n 40 "$1"
+    }
+    judge() {  # judge FILE SEEN WHAT: SEEN 1 when the cover shows there from the watch's first read
+      local lit summary
+      grep -q '^end ' "$1" || fail "$3: the pixel watch ended without its summary: $(tail -n 3 "$1")"
+      lit=$(judged_watch "$1" "$2" | grep '^lit')
+      summary=$(awk '$1 == "end" { printf "%d reads in %.0f ms, one every %.3f ms, largest gap %.2f ms", $3, $2, $2 / $3, $4 }' "$1")
+      watched=$1
+      [[ -z $lit ]] || { screen_report_more() { watch_report "$watched"; }
+        fail "$3, ($fx,$fy) showed the gauge once the cover was there (lit AT_MS FOR_MS R,G,B, from the watch's start):
+$(head -n 20 <<<"$lit")
+$summary"; }
+      echo "$3: ($fx,$fy) never showed the gauge once the cover was there ($summary)"
+    }
+    # Ended 2 s after the last change it saw: the start's last step at the latest.
+    wait "$watch_pid"
+    judge "$work/start-watch" "" "at start"
+    # The title bar's place when framed: the cover's outline is the gauge's while borderless.
+    tx=$((gx + 60)) ty=$((gy + 8))
+    framed_seen() { local got=($(patch "$tx" "$ty")); ((${#got[@]} == 3 && got[0] + got[1] + got[2] > 60)); }
+    black_at() { is_seen "$(patch "$1" "$2")" 0; }
+    # "Sans Bordure" from the menu, opened at the gauge's lower right, away from the watched pixel.
+    choose_sans_bordure() {
+      local try
+      for try in 1 2 3 4 5 6; do
+        xdotool mousemove $((gx + gw - 40)) $((gy + gh - 40)) click 3
+        sleep 0.5
+        xdotool key Down Return
+        until_ok 5 "$@" && { xdotool mousemove 1 1; return 0; }
+        xdotool key Escape
+      done
+      return 1
+    }
+    framed_switch() {  # framed_switch WHAT
+      pixel_watch "$fx" "$fy" 8 0 "$work/framed-watch" || fail "$watch_problem"
+      choose_sans_bordure framed_seen || fail "$1: the frame did not come back at ($tx,$ty) ($(patch "$tx" "$ty"))"
+      wait "$watch_pid"
+      judge "$work/framed-watch" 1 "$1, the frame back"
+    }
+    borderless_switch() {  # borderless_switch WHAT
+      pixel_watch "$fx" "$fy" 8 0 "$work/borderless-watch" || fail "$watch_problem"
+      choose_sans_bordure black_at "$tx" "$ty" || fail "$1: the frame did not go at ($tx,$ty) ($(patch "$tx" "$ty"))"
+      wait "$watch_pid"
+      judge "$work/borderless-watch" 1 "$1, borderless"
+    }
+    if [[ $case == start-dark ]]; then
+      framed_switch "Sans Bordure chosen"
+      borderless_switch "Sans Bordure chosen again"
+    else
+      borderless_switch "Sans Bordure chosen"
+      framed_switch "Sans Bordure chosen again"
+    fi
     ;;
   keys-under)
     # Its left 100 px under the cover's right part, the rest beside it; opened after the cover, it is
