@@ -108,12 +108,16 @@ TEST(CoverExe, FrameToggledTwiceRestoresTheFrameAndSavesBorder1) {
   const RECT outline = WindowRectOf(w);
 
   PostMessageA(w, WM_COMMAND, MAKEWPARAM(1, 0), 0);
+  // The frame step sets the style, then has the system lay out the frame anew: the pass after it is
+  // when both are done (another process may see the new style a moment before the new client area).
   ASSERT_TRUE(wintest::WaitUntil([&] { return Frameless(w) && IsWindowVisible(w); }, 5000));
+  ASSERT_TRUE(p.WaitEventsHandled());
   EXPECT_TRUE(SameRect(outline, WindowRectOf(w)));
   EXPECT_EQ(ClientSizeOf(w).cx, outline.right - outline.left);
 
   PostMessageA(w, WM_COMMAND, MAKEWPARAM(1, 0), 0);
   ASSERT_TRUE(wintest::WaitUntil([&] { return Framed(w) && IsWindowVisible(w); }, 5000));
+  ASSERT_TRUE(p.WaitEventsHandled());
   EXPECT_TRUE(SameRect(outline, WindowRectOf(w)));
   EXPECT_EQ(ClientSizeOf(w).cx, 290);
   EXPECT_EQ(ClientSizeOf(w).cy, 290);

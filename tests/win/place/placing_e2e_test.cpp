@@ -23,8 +23,12 @@ namespace {
 
 using namespace wintest;
 
-bool WaitFrame(HWND w, bool framed) {
-  return WaitUntil([&] { return (framed ? Framed(w) : Frameless(w)) && IsWindowVisible(w); }, 5000);
+// The frame step sets the style, then has the system lay out the frame anew: the pass after it is when
+// both are done (another process may see the new style a moment before the new client area).
+bool WaitFrame(const OmbrivoProcess& p, bool framed) {
+  const HWND w = p.Window;
+  return WaitUntil([&] { return (framed ? Framed(w) : Frameless(w)) && IsWindowVisible(w); }, 5000) &&
+         p.WaitEventsHandled();
 }
 
 // Runs quit borderless start again from the file the last one saved, so any error in the size
@@ -53,7 +57,7 @@ TEST(CoverPlacing, BorderlessRunsKeepTheirSizeAndOutlineOnThisFrame) {
   // The frame given back and taken away again measures the same frame.
   ASSERT_TRUE(p.Restart());
   PostMessageA(p.Window, WM_COMMAND, MAKEWPARAM(1, 0), 0);
-  ASSERT_TRUE(WaitFrame(p.Window, true));
+  ASSERT_TRUE(WaitFrame(p, true));
   EXPECT_TRUE(SameRect(WindowRectOf(p.Window), outline));
   const SIZE framed_client = ClientSizeOf(p.Window);
   EXPECT_EQ(framed_client.cx, 290);
@@ -67,7 +71,7 @@ TEST(CoverPlacing, BorderlessRunsKeepTheirSizeAndOutlineOnThisFrame) {
     EXPECT_STREQ(drawn, expected) << "the frame metrics of this prefix did not take";
   }
   PostMessageA(p.Window, WM_COMMAND, MAKEWPARAM(1, 0), 0);
-  ASSERT_TRUE(WaitFrame(p.Window, false));
+  ASSERT_TRUE(WaitFrame(p, false));
   EXPECT_TRUE(SameRect(WindowRectOf(p.Window), outline));
   ASSERT_TRUE(p.CloseAfterEvents());
   EXPECT_EQ(p.IniBytes(), first_file);
