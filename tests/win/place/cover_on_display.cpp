@@ -22,4 +22,6 @@ void ToggleFrame(OmbrivoProcess& p, bool framed) {
   PostMessageA(p.Window, WM_COMMAND, MAKEWPARAM(1, 0), 0);
   ASSERT_TRUE(WaitUntil([&] { return (framed ? Framed(p.Window) : Frameless(p.Window)) && IsWindowVisible(p.Window); },
                         10000));
+  // The style is seen a moment before the frame is laid out anew: the pass after the step has both.
+  ASSERT_TRUE(p.WaitEventsHandled());
 }
