@@ -132,9 +132,18 @@ TEST(CoverExe, MoveAndResizeAreRecordedAndSaved) {
   ASSERT_TRUE(p.MakeFolder("move"));
   ASSERT_TRUE(p.Launch());
   HWND w = p.Window;
+  // Each change is made on a cover the display shows where Win32 has it: a window manager's late
+  // answer to the one before gives the old place, which Wine takes for the window's (a busy openbox
+  // put the cover back at 100,120 after the move to 140,160).
+  constexpr DWORD kRestMs = 200;
+  ASSERT_TRUE(WaitXRests(w, kRestMs));
+  ASSERT_TRUE(p.WaitEventsHandled());
   SetWindowPos(w, nullptr, 100, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(WaitXRests(w, kRestMs));
   SetWindowPos(w, nullptr, 140, 160, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(WaitXRests(w, kRestMs));
   SetWindowPos(w, nullptr, 0, 0, 350, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(WaitXRests(w, kRestMs));
   const RECT r = WindowRectOf(w);
   ASSERT_EQ(r.left, 140);
   const SIZE client = ClientSizeOf(w);
