@@ -31,7 +31,6 @@ void SetCoverAlpha(uint8_t alpha);
 // The alpha last given to SetCoverAlpha (255 before any): what the cover shows once the placing ends.
 uint8_t CoverAlpha();
 void ShowCover();
-void HideCover();
 // How many times the window has been shown (OpenCover and ShowCover): the
 // restack (cover_restack.h) answers each show, also one hidden and shown again within a pass.
 extern uint32_t CoverShows;

@@ -195,11 +195,6 @@ void ShowCover() {
   ++CoverShows;
 }
 
-void HideCover() {
-  if (CoverWindow == nullptr) return;
-  ShowWindow(CoverWindow, SW_HIDE);
-}
-
 void SetCoverTopmost() {
   if (CoverWindow == nullptr) return;
   SetWindowPos(CoverWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
